@@ -1,0 +1,82 @@
+#include "url_path.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using quillmere::is_regular_file;
+
+namespace {
+
+class RegularFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::path(::testing::TempDir()) / ("regular_file_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "dir");
+        std::ofstream(root / "a.html") << "<p>";
+        std::ofstream(root / "dir" / "\u3042.html") << "<p>";
+        fs::create_symlink("a.html", root / "link.html");
+        fs::create_symlink("link.html", root / "link_to_link.html");
+        fs::create_directory_symlink("dir", root / "dir_link");
+        fs::create_symlink("missing.html", root / "dangling.html");
+        ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    }
+
+    void TearDown() override
+    {
+        fs::permissions(root / "dir", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+
+    std::string path_of(const std::string& relative) const { return (root / relative).string(); }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(RegularFile, FollowsLinksAndAnswersNoForEverythingElse)
+{
+    struct Case {
+        const char* name;
+        std::string relative;
+        bool regular;
+    };
+    const Case cases[] = {
+        {"regular file", "a.html", true},
+        {"non-ASCII name", "dir/\u3042.html", true},
+        {"link to a file", "link.html", true},
+        {"link to a link to a file", "link_to_link.html", true},
+        {"file through a linked folder", "dir_link/\u3042.html", true},
+        {"folder", "dir", false},
+        {"link to a folder", "dir_link", false},
+        {"dangling link", "dangling.html", false},
+        {"FIFO", "pipe", false},
+        {"missing", "missing.html", false},
+        {"file used as a folder", "a.html/x", false},
+        {"name too long", std::string(5000, 'x'), false},
+        {"NUL cuts no path short", "a.html\0.png"s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_regular_file(path_of(c.relative)), c.regular);
+    }
+    EXPECT_FALSE(is_regular_file("/dev/null")) << "a device";
+}
+
+TEST_F(RegularFile, FolderThatMayNotBeSearched)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may search any folder";
+    fs::permissions(root / "dir", fs::perms::owner_exec, fs::perm_options::remove);
+    EXPECT_FALSE(is_regular_file(path_of("dir/\u3042.html")));
+}
