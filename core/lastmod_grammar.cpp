@@ -43,11 +43,13 @@ private:
     {
         fields_.year = digits(4);
         if (skip('-')) {
-            if (skip('W'))
+            fields_.week_date = skip('W');
+            if (fields_.week_date)
                 read_extended_week();
             else
                 read_extended_calendar_date();
         } else if (skip('W')) {
+            fields_.week_date = true;
             read_basic_week();
         } else {
             read_basic_calendar_date();
@@ -93,7 +95,6 @@ private:
 
     void check_week()
     {
-        fields_.week_date = true;
         if (fields_.week < 1 || fields_.week > weeks_in(fields_.year))
             refuse();
         if (fields_.weekday < 1 || fields_.weekday > 7)
