@@ -1,0 +1,25 @@
+// Carries out the application's pending display work (layout, redrawing) at
+// once, in the middle of a handler, so that log lines appear while a long run
+// is still going.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+namespace quillmere {
+
+class DisplayFlusher : public QObject {
+public:
+    // Owned by the window, whose close requests it holds off while flushing.
+    explicit DisplayFlusher(QWidget* window);
+
+    void flush();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool flushing = false;
+};
+
+}  // namespace quillmere

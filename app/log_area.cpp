@@ -1,0 +1,69 @@
+#include "log_area.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace quillmere {
+
+LogArea::LogArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QSize LogArea::sizeHint() const
+{
+    const int text_height = int(std::ceil(lines_asked_for * fontMetrics().height()
+                                          + 2 * document()->documentMargin()));
+    return {QPlainTextEdit::sizeHint().width(), text_height + 2 * frameWidth()};
+}
+
+void LogArea::append_at_end(const QString& text)
+{
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const int old_end = end.position();
+    if (old_end == 0) {
+        end.insertText(text);
+        return;
+    }
+    // The plain-text layout redraws only the blocks that an edit touches when
+    // the edit reaches the last block; a bare insertion at the end does not,
+    // and would redraw the whole view for every line. Replacing the last
+    // character with itself followed by the text reaches it and leaves the
+    // same content.
+    end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    const int replaced = end.position();
+    const QTextCursor user = textCursor();
+    const int user_anchor = user.anchor();
+    const int user_position = user.position();
+
+    end.insertText(end.selectedText() + text);
+
+    // The replacement carries a cursor that stood on the replaced character
+    // past the new text, where an insertion at the end would have left it.
+    const auto as_before = [&](int before) { return before >= replaced && before < old_end; };
+    if (as_before(user_anchor) || as_before(user_position)) {
+        QTextCursor kept = textCursor();
+        const int anchor = as_before(user_anchor) ? user_anchor : kept.anchor();
+        const int position = as_before(user_position) ? user_position : kept.position();
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(kept);
+    }
+}
+
+void LogArea::scroll_to_end()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+}  // namespace quillmere

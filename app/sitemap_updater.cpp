@@ -1,0 +1,109 @@
+#include "sitemap_updater.h"
+
+#include <QBoxLayout>
+#include <QColor>
+#include <QMargins>
+#include <QPalette>
+#include <QPushButton>
+
+#include <utility>
+
+namespace quillmere {
+
+namespace {
+
+constexpr int label_wrap_length = 600;
+
+// Each widget lies in a band as wide as the window, with its margins around
+// it; the margins of neighbouring bands add up.
+void place(QVBoxLayout* column, QWidget* widget, QMargins margins, Qt::Alignment alignment,
+           int stretch = 0)
+{
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(margins);
+    band->setSpacing(0);
+    band->addWidget(widget, 0, alignment);
+    column->addLayout(band, stretch);
+}
+
+constexpr Qt::Alignment stretched_across{};
+constexpr Qt::Alignment centred = Qt::AlignHCenter;
+const QMargins label_margins{10, 2, 10, 2};
+
+}  // namespace
+
+SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock clock)
+    : master(master), dialogs(dialogs), clock(std::move(clock)), flusher(new DisplayFlusher(master))
+{
+    master->setWindowTitle(QStringLiteral("Quillmere"));
+
+    auto* column = new QVBoxLayout(master);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The user may make the window as small as they like.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+
+    label_sitemap = new WrappingLabel(QString::fromUtf8("sitemap.xml: 未選択"), label_wrap_length,
+                                      master);
+    place(column, label_sitemap, label_margins, stretched_across);
+
+    label_folder = new WrappingLabel(QString::fromUtf8("対象フォルダ: 未選択"), label_wrap_length,
+                                     master);
+    place(column, label_folder, label_margins, stretched_across);
+
+    auto* sitemap_button = new QPushButton(QString::fromUtf8("XMLファイルを選択"), master);
+    place(column, sitemap_button, {0, 4, 0, 4}, centred);
+    QObject::connect(sitemap_button, &QPushButton::clicked, master, [this] { load_sitemap(); });
+
+    auto* folder_button = new QPushButton(QString::fromUtf8("フォルダを選択"), master);
+    place(column, folder_button, {0, 4, 0, 4}, centred);
+    QObject::connect(folder_button, &QPushButton::clicked, master, [this] { select_folder(); });
+
+    auto* update_button = new QPushButton(QString::fromUtf8("更新・保存"), master);
+    place(column, update_button, {0, 10, 0, 10}, centred);
+    QObject::connect(update_button, &QPushButton::clicked, master, [this] { update_sitemap(); });
+
+    status_text = new LogArea(master);
+    place(column, status_text, {10, 5, 10, 5}, stretched_across, 1);
+
+    version_label = new QLabel(QStringLiteral("ver.2.0.1"), master);
+    version_label->setTextFormat(Qt::PlainText);
+    version_label->setAlignment(Qt::AlignCenter);
+    QPalette grey = version_label->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    version_label->setPalette(grey);
+    place(column, version_label, {0, 6, 0, 6}, centred);
+}
+
+void SitemapUpdater::log(std::string_view message)
+{
+    status_text->append_at_end(log_line(clock(), message));
+    status_text->scroll_to_end();
+    flusher->flush();
+}
+
+void SitemapUpdater::load_sitemap()
+{
+    const QString path = dialogs.open_sitemap(master);
+    if (path.isEmpty())
+        return;
+    sitemap_path = path.toStdString();
+    label_sitemap->setText(QString::fromUtf8("XMLファイル: ") + path);
+    log("XMLファイルを選択しました。");
+}
+
+void SitemapUpdater::select_folder()
+{
+    const QString folder = dialogs.choose_folder(master);
+    if (folder.isEmpty())
+        return;
+    folder_path = folder.toStdString();
+    label_folder->setText(QString::fromUtf8("対象フォルダ: ") + folder);
+    log("対象フォルダを選択しました。");
+}
+
+// The update button's handler; the update run is connected here once it
+// exists, until then a press does nothing.
+void SitemapUpdater::update_sitemap() {}
+
+}  // namespace quillmere

@@ -1,0 +1,168 @@
+#include "main_window_fixture.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QWindow>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST_F(MainWindowTest, LogLineStartsWithTheTimeOfDayToTheSecond)
+{
+    struct Case {
+        QTime time;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QTime(9, 5, 3), "[09:05:03] m\n"},
+        {QTime(21, 5, 3), "[21:05:03] m\n"},
+        {QTime(12, 34, 56, 900), "[12:34:56] m\n"},
+        {QTime(0, 0, 0), "[00:00:00] m\n"},
+        {QTime(23, 59, 59, 999), "[23:59:59] m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        updater.status_text->clear();
+        now = c.time;
+        updater.log("m");
+        EXPECT_EQ(log_text(), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)
+{
+    struct Case {
+        const char* name;
+        QString user_text;  // what the user left in the area before the calls
+        std::vector<std::string> messages;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"first line on a fresh area", "", {"hello"}, "[09:05:03] hello\n"},
+        {"empty message", "", {""}, "[09:05:03] \n"},
+        {"lines in the order of the calls", "", {"one", "two", "three"},
+         "[09:05:03] one\n[09:05:03] two\n[09:05:03] three\n"},
+        {"message with line feeds of its own", "", {"first\nsecond\n"},
+         "[09:05:03] first\nsecond\n\n"},
+        {"symbols beyond the basic plane", "", {"✅ 更新: a.html  [(空) -> 2025-01-01T00:00:00Z]", "💾 🟢 🔍"},
+         "[09:05:03] ✅ 更新: a.html  [(空) -> 2025-01-01T00:00:00Z]\n[09:05:03] 💾 🟢 🔍\n"},
+        {"after text typed without a line feed", "[09:05:03] old\ntyped", {"new"},
+         "[09:05:03] old\ntyped[09:05:03] new\n"},
+        {"after an emoji typed at the end", "typed 🟢", {"new"}, "typed 🟢[09:05:03] new\n"},
+        {"after the user emptied the area", "", {"again"}, "[09:05:03] again\n"},
+        {"after a line the user left ending in a line feed", "mine\n", {"new"},
+         "mine\n[09:05:03] new\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        updater.log("before the user's edit");
+        updater.status_text->setPlainText(c.user_text);
+        for (const std::string& message : c.messages)
+            updater.log(message);
+        EXPECT_EQ(log_text(), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, LogLeavesTheUsersCursorAndSelectionWhereTheyWere)
+{
+    struct Case {
+        const char* name;
+        int anchor;    // counted from the start of "[09:05:03] ab\n[09:05:03] cd\n"
+        int position;  // -1: the very end
+        int new_anchor;
+        int new_position;
+    };
+    const QString before = "[09:05:03] ab\n[09:05:03] cd\n";
+    const int end = int(before.size());
+    const int end_after = end + int(QString("[09:05:03] ef\n").size());
+    const Case cases[] = {
+        {"cursor in the middle", 3, 3, 3, 3},
+        {"selection in the middle", 2, 20, 2, 20},
+        {"cursor at the end of the last line", end - 1, end - 1, end - 1, end - 1},
+        {"selection ending on the last line feed", 5, end - 1, 5, end - 1},
+        {"selection from the last line feed backwards", end - 1, 16, end - 1, 16},
+        {"cursor at the very end follows the end", end, end, end_after, end_after},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        updater.status_text->setPlainText(before);
+        QTextCursor cursor(updater.status_text->document());
+        cursor.setPosition(c.anchor);
+        cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+        updater.status_text->setTextCursor(cursor);
+
+        updater.log("ef");
+
+        EXPECT_EQ(log_text(), before + "[09:05:03] ef\n");
+        EXPECT_EQ(updater.status_text->textCursor().anchor(), c.new_anchor);
+        EXPECT_EQ(updater.status_text->textCursor().position(), c.new_position);
+    }
+}
+
+TEST_F(MainWindowTest, LogBringsTheEndIntoViewWithoutScrollingSideways)
+{
+    window.show();
+    for (int i = 0; i < 60; ++i)
+        updater.log("line " + std::to_string(i));
+    QScrollBar* bar = updater.status_text->verticalScrollBar();
+    bar->setValue(0);
+
+    updater.log(std::string(400, 'w') + " " + std::string(30, 'x'));
+
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTextCursor end(updater.status_text->document());
+    end.movePosition(QTextCursor::End);
+    const QRect end_line = updater.status_text->cursorRect(end);
+    const QRect view = updater.status_text->viewport()->rect();
+    EXPECT_TRUE(view.contains(end_line)) << "empty line after the last line feed is in view";
+    EXPECT_EQ(updater.status_text->horizontalScrollBar()->maximum(), 0);
+}
+
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type) : type(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+};
+
+TEST_F(MainWindowTest, LogRepaintsBeforeReturning)
+{
+    window.show();
+    updater.log("first");
+    EventCounter paints(QEvent::Paint);
+    updater.status_text->viewport()->installEventFilter(&paints);
+
+    updater.log("second");
+
+    EXPECT_GT(paints.count, 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowWhileTheLogFlushesIsRefused)
+{
+    window.show();
+    QMetaObject::invokeMethod(
+        &window, [this] { window.windowHandle()->close(); }, Qt::QueuedConnection);
+
+    updater.log("a run is going on");
+
+    EXPECT_TRUE(window.isVisible());
+    window.windowHandle()->close();
+    EXPECT_FALSE(window.isVisible()) << "closes at once otherwise";
+}
+
+}  // namespace
