@@ -49,11 +49,11 @@ void LogArea::append_at_end(const QString& text)
 
     // The replacement carries a cursor that stood on the replaced character
     // past the new text, where an insertion at the end would have left it.
-    const auto as_before = [&](int before) { return before >= replaced && before < old_end; };
-    if (as_before(user_anchor) || as_before(user_position)) {
+    const auto on_replaced = [&](int before) { return before >= replaced && before < old_end; };
+    if (on_replaced(user_anchor) || on_replaced(user_position)) {
         QTextCursor kept = textCursor();
-        const int anchor = as_before(user_anchor) ? user_anchor : kept.anchor();
-        const int position = as_before(user_position) ? user_position : kept.position();
+        const int anchor = on_replaced(user_anchor) ? user_anchor : kept.anchor();
+        const int position = on_replaced(user_position) ? user_position : kept.position();
         kept.setPosition(anchor);
         kept.setPosition(position, QTextCursor::KeepAnchor);
         setTextCursor(kept);

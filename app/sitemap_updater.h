@@ -5,6 +5,7 @@
 
 #include "dialogs.h"
 #include "display_flush.h"
+#include "lastmod.h"
 #include "log_area.h"
 #include "log_line.h"
 #include "platform_dialogs.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -33,8 +33,8 @@ public:
     void log(std::string_view message);
     void load_sitemap();
     void select_folder();
-    std::chrono::sys_time<std::chrono::microseconds> parse_lastmod(std::string_view text);
-    std::string format_utc_z(std::chrono::sys_seconds instant);
+    Instant parse_lastmod(std::string_view text);
+    std::string format_utc_z(Instant dt);
     std::string url_to_path(std::string_view url);
     void update_sitemap();
 
