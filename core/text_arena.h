@@ -1,0 +1,38 @@
+// Storage for all character data of one document: texts are appended into
+// large chunks that never move, so a stored text stays where it is for the
+// document's lifetime and a view of it never dangles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+struct TextSpan {
+    const char* data = nullptr;
+    uint32_t length = 0;
+
+    std::string_view view() const { return {data, length}; }
+};
+
+class TextArena {
+public:
+    // Appends a piece to `span`, which must be the span most recently grown
+    // or stored, so that its bytes end where the arena's free room begins.
+    // Returns false when the text would exceed the span's length limit.
+    bool extend(TextSpan& span, std::string_view piece);
+
+    // Stores a whole text as a new span.
+    bool store(TextSpan& span, std::string_view text);
+
+private:
+    void start_chunk(size_t at_least);
+
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* free_ = nullptr;
+    size_t room_ = 0;
+};
+
+}  // namespace quillmere
