@@ -1,0 +1,174 @@
+#include "document_test_support.h"
+#include "prefix_table.h"
+#include "xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+
+class TempFolder {
+public:
+    TempFolder() : path_(fs::temp_directory_path() / ("quillmere-" + std::to_string(std::random_device{}())))
+    {
+        fs::create_directory(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+    std::set<std::string> names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+void put_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+SitemapDocument sample_document(size_t entries)
+{
+    std::string xml = "<urlset xmlns='http://www.sitemaps.org/schemas/sitemap/0.9'>";
+    for (size_t i = 0; i < entries; ++i)
+        xml += "\n  <url><loc>https://example.com/" + std::to_string(i) + "</loc></url>";
+    return parse_document(xml + "\n</urlset>");
+}
+
+std::string failure_of_writing(const SitemapDocument& document, const std::string& path)
+{
+    try {
+        write_document(document, path, LineEnd::lf);
+    } catch (const WriteFailure& failure) {
+        return failure.reason();
+    }
+    return "written";
+}
+
+TEST(DocumentFile, WritesTheCopyAsANewFileOrInPlaceOfAnOldOne)
+{
+    set_default_namespace(sitemap_namespace);
+    TempFolder folder;
+    const SitemapDocument document = sample_document(3);
+    const std::string expected = testing::written(document);
+    const std::string fresh = folder.file("sitemap-20250301-090507.xml");
+    const std::string replaced = folder.file("sitemap.xml");
+    put_file(replaced, std::string(10'000, 'o'));
+
+    write_document(document, fresh, LineEnd::lf);
+    write_document(document, replaced, LineEnd::lf);
+
+    EXPECT_EQ(file_bytes(fresh), expected);
+    EXPECT_EQ(file_bytes(replaced), expected);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"sitemap-20250301-090507.xml", "sitemap.xml"}));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
+{
+    TempFolder folder;
+    const SitemapDocument document = sample_document(1);
+    const std::string missing_folder = folder.file("gone/sitemap.xml");
+    const std::string a_folder = folder.file("taken");
+    fs::create_directory(a_folder);
+    put_file(folder.file("taken/inside"), "kept");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"folder no longer exists", missing_folder, "No such file or directory (error 2): " + missing_folder},
+        {"a folder has that name", a_folder, "Is a directory (error 21): " + a_folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failure_of_writing(document, c.path), c.reason);
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"taken"}));
+        EXPECT_EQ(file_bytes(folder.file("taken/inside")), "kept");
+    }
+}
+
+TEST(DocumentFile, AReadOnlyFolderGetsNoFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempFolder folder;
+    const std::string path = folder.file("locked/sitemap.xml");
+    fs::create_directory(folder.file("locked"));
+    fs::permissions(folder.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(failure_of_writing(sample_document(1), path), "Permission denied (error 13): " + path);
+    fs::permissions(folder.file("locked"), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(folder.file("locked")));
+}
+
+// The child process may write only a few bytes to any file, as on a disk
+// that fills up; it sends the reason of its failure back through a pipe.
+std::string reason_of_a_write_cut_short(const SitemapDocument& document, const std::string& path)
+{
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string reason = failure_of_writing(document, path);
+        const ssize_t sent = ::write(pipe_ends[1], reason.data(), reason.size());
+        ::_exit(sent == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    ::close(pipe_ends[1]);
+    std::string reason;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, static_cast<size_t>(got));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return reason;
+}
+
+TEST(DocumentFile, AWriteCutShortLeavesTheOldFileWhole)
+{
+    TempFolder folder;
+    const std::string sitemap = folder.file("sitemap-20250301-090507.xml");
+    const std::string old_bytes = file_bytes(testing::fixture_path("indented_entry.xml"));
+    put_file(sitemap, old_bytes);
+    const SitemapDocument large = sample_document(2000);
+
+    EXPECT_EQ(reason_of_a_write_cut_short(large, sitemap), "File too large (error 27)");
+    EXPECT_EQ(file_bytes(sitemap), old_bytes);
+    EXPECT_EQ(reason_of_a_write_cut_short(large, folder.file("new.xml")), "File too large (error 27)");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"sitemap-20250301-090507.xml"});
+}
+
+}  // namespace
+}  // namespace quillmere
