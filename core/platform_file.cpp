@@ -13,6 +13,7 @@
 #include <system_error>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +90,18 @@ int PlatformFile::read_some(char* into, size_t size, size_t& count)
         if (errno != EINTR)
             return errno;
     }
+}
+
+size_t PlatformFile::size_now() const
+{
+#ifdef _WIN32
+    struct _stat64 status {};
+    const bool known = _fstat64(descriptor_, &status) == 0;
+#else
+    struct stat status {};
+    const bool known = ::fstat(descriptor_, &status) == 0;
+#endif
+    return known && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0;
 }
 
 int PlatformFile::write_all(std::string_view bytes)

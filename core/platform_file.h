@@ -24,6 +24,8 @@ public:
     int create_new(const std::string& path);
 
     int read_some(char* into, size_t size, size_t& count);
+    // The size the file has now, or 0 where the system cannot tell.
+    size_t size_now() const;
     int write_all(std::string_view bytes);
     int close();
 

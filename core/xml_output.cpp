@@ -1,93 +1,83 @@
 #include "xml_output.h"
 
-#include <array>
-
 namespace quillmere {
 
 namespace {
 
 constexpr size_t buffer_size = size_t{1} << 16;
 
-enum class Context { text, attribute };
-
-// For each byte the text that replaces it, or nothing where it stands for itself.
-using EscapeTable = std::array<std::string_view, 256>;
-
-constexpr EscapeTable make_table(Context context)
+XmlOutput::EscapeTable text_escapes(std::string_view line_end)
 {
-    EscapeTable table{};
+    XmlOutput::EscapeTable table{};
     table['&'] = "&amp;";
     table['<'] = "&lt;";
     table['>'] = "&gt;";
     table['\r'] = "&#13;";
-    if (context == Context::attribute) {
-        table['"'] = "&quot;";
-        table['\n'] = "&#10;";
-        table['\t'] = "&#09;";
-    }
+    if (line_end != "\n")
+        table['\n'] = line_end;
     return table;
 }
 
-constexpr EscapeTable text_escapes = make_table(Context::text);
-constexpr EscapeTable attribute_escapes = make_table(Context::attribute);
+XmlOutput::EscapeTable attribute_escapes()
+{
+    XmlOutput::EscapeTable table{};
+    table['&'] = "&amp;";
+    table['<'] = "&lt;";
+    table['>'] = "&gt;";
+    table['"'] = "&quot;";
+    table['\r'] = "&#13;";
+    table['\n'] = "&#10;";
+    table['\t'] = "&#09;";
+    return table;
+}
 
 }  // namespace
 
 XmlOutput::XmlOutput(ByteSink& sink, LineEnd line_end)
-    : sink_(sink), line_end_(line_end == LineEnd::crlf ? "\r\n" : "\n")
+    : sink_(sink),
+      line_end_(line_end == LineEnd::crlf ? "\r\n" : "\n"),
+      text_escapes_(text_escapes(line_end_)),
+      attribute_escapes_(attribute_escapes()),
+      buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)),
+      free_(buffer_.get()),
+      end_(buffer_.get() + buffer_size)
 {
-    buffer_.reserve(buffer_size);
 }
 
-void XmlOutput::put(std::string_view bytes)
+void XmlOutput::put_past_buffer(std::string_view bytes)
 {
-    if (buffer_.size() + bytes.size() > buffer_size)
-        flush();
-    if (bytes.size() >= buffer_size)
+    flush();
+    if (bytes.size() >= buffer_size) {
         sink_.write(bytes);
-    else
-        buffer_.append(bytes);
-}
-
-void XmlOutput::put_line_end() { put(line_end_); }
-
-void XmlOutput::put_text(std::string_view text)
-{
-    size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (text_escapes[byte].empty() && byte != '\n')
-            continue;
-        put(text.substr(run, i - run));
-        if (byte == '\n')
-            put(line_end_);
-        else
-            put(text_escapes[byte]);
-        run = i + 1;
+        return;
     }
-    put(text.substr(run));
+    std::memcpy(free_, bytes.data(), bytes.size());
+    free_ += bytes.size();
 }
 
-void XmlOutput::put_attribute_value(std::string_view value)
+void XmlOutput::put_escaped(std::string_view text, const EscapeTable& escapes)
 {
-    size_t run = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        const std::string_view escape = attribute_escapes[static_cast<unsigned char>(value[i])];
+    if (text.empty())
+        return;
+    const char* run = text.data();
+    const char* const end = text.data() + text.size();
+    for (const char* at = run; at != end; ++at) {
+        const std::string_view escape = escapes[static_cast<unsigned char>(*at)];
         if (escape.empty())
             continue;
-        put(value.substr(run, i - run));
+        put(std::string_view(run, static_cast<size_t>(at - run)));
         put(escape);
-        run = i + 1;
+        run = at + 1;
     }
-    put(value.substr(run));
+    put(std::string_view(run, static_cast<size_t>(end - run)));
 }
 
 void XmlOutput::flush()
 {
-    if (buffer_.empty())
+    if (free_ == buffer_.get())
         return;
-    sink_.write(buffer_);
-    buffer_.clear();
+    sink_.write(std::string_view(buffer_.get(), static_cast<size_t>(free_ - buffer_.get())));
+    free_ = buffer_.get();
 }
 
 }  // namespace quillmere

@@ -2,7 +2,9 @@
 // sink in big pieces, with the escapes for text and for attribute values.
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace quillmere {
@@ -25,19 +27,38 @@ class XmlOutput {
 public:
     XmlOutput(ByteSink& sink, LineEnd line_end);
 
-    void put(std::string_view bytes);
-    void put_line_end();
+    void put(std::string_view bytes)
+    {
+        if (bytes.size() > static_cast<size_t>(end_ - free_)) {
+            put_past_buffer(bytes);
+            return;
+        }
+        std::memcpy(free_, bytes.data(), bytes.size());
+        free_ += bytes.size();
+    }
+
+    void put_line_end() { put(line_end_); }
     // Text and tails: markup characters escaped, LF as the line end, and CR as
     // a reference so that reading the copy does not turn it into a line break.
-    void put_text(std::string_view text);
+    void put_text(std::string_view text) { put_escaped(text, text_escapes_); }
     // Attribute values and namespace names, inside double quotes.
-    void put_attribute_value(std::string_view value);
+    void put_attribute_value(std::string_view value) { put_escaped(value, attribute_escapes_); }
     void flush();
 
+    // For each byte the text that replaces it, or nothing where it stands for itself.
+    using EscapeTable = std::array<std::string_view, 256>;
+
 private:
+    void put_past_buffer(std::string_view bytes);
+    void put_escaped(std::string_view text, const EscapeTable& escapes);
+
     ByteSink& sink_;
     std::string_view line_end_;
-    std::string buffer_;
+    EscapeTable text_escapes_;
+    EscapeTable attribute_escapes_;
+    std::unique_ptr<char[]> buffer_;
+    char* free_;
+    char* end_;
 };
 
 }  // namespace quillmere

@@ -8,7 +8,9 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,7 +20,8 @@ namespace quillmere {
 
 namespace {
 
-constexpr size_t read_chunk = size_t{1} << 16;
+constexpr size_t min_piece = size_t{1} << 16;
+constexpr size_t max_piece = size_t{1} << 30;
 
 std::string with_position(std::string_view what, XML_Parser parser)
 {
@@ -70,13 +73,13 @@ public:
     TreeReader& operator=(const TreeReader&) = delete;
     ~TreeReader() { XML_ParserFree(parser_); }
 
-    void parse(std::string_view bytes, bool is_final)
+    void parse(std::string_view bytes)
     {
         while (bytes.size() > INT_MAX / 2) {
             check(XML_Parse(parser_, bytes.data(), INT_MAX / 2, XML_FALSE));
             bytes.remove_prefix(INT_MAX / 2);
         }
-        check(XML_Parse(parser_, bytes.data(), static_cast<int>(bytes.size()), is_final));
+        check(XML_Parse(parser_, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE));
     }
 
     char* buffer(size_t size)
@@ -87,10 +90,7 @@ public:
         return static_cast<char*>(buffer);
     }
 
-    void parse_buffer(size_t count, bool is_final)
-    {
-        check(XML_ParseBuffer(parser_, static_cast<int>(count), is_final));
-    }
+    void parse_buffer(size_t count, bool is_final) { check(XML_ParseBuffer(parser_, static_cast<int>(count), is_final)); }
 
     SitemapDocument document() { return SitemapDocument(std::move(tree_)); }
 
@@ -152,7 +152,7 @@ private:
             throw std::length_error("too many elements");
         const auto index = static_cast<uint32_t>(tree_->nodes.size());
         XmlNode node;
-        node.name = tree_->names.intern(name);
+        node.name = element_name(name);
         node.first_attribute = static_cast<uint32_t>(tree_->attributes.size());
         for (; attributes[0]; attributes += 2) {
             if (tree_->attributes.size() >= no_index)
@@ -173,6 +173,30 @@ private:
         }
         open_.push_back(OpenElement{index, no_index});
         current_text_ = &stored.text;
+    }
+
+    // Elements tend to follow each other in the same order again and again,
+    // so the name that followed this one last time is tried before any look-up.
+    uint32_t element_name(const XML_Char* name)
+    {
+        uint32_t id = no_index;
+        if (previous_name_ < followers_.size()) {
+            const uint32_t guess = followers_[previous_name_];
+            if (guess != no_index) {
+                const std::string_view joined = tree_->names.joined_name(guess);
+                if (std::strncmp(name, joined.data(), joined.size()) == 0 && name[joined.size()] == '\0')
+                    id = guess;
+            }
+        }
+        if (id == no_index)
+            id = tree_->names.intern(name);
+        if (previous_name_ != no_index) {
+            if (followers_.size() <= previous_name_)
+                followers_.resize(previous_name_ + 1, no_index);
+            followers_[previous_name_] = id;
+        }
+        previous_name_ = id;
+        return id;
     }
 
     void end_element()
@@ -319,6 +343,8 @@ private:
     std::unique_ptr<XmlTree> tree_;
     XML_Parser parser_;
     std::vector<OpenElement> open_;
+    std::vector<uint32_t> followers_;
+    uint32_t previous_name_ = no_index;
     TextSpan* current_text_ = nullptr;
     std::optional<std::string> failure_;
     std::optional<std::string> encoding_name_;
@@ -334,7 +360,7 @@ private:
 SitemapDocument parse_document(std::string_view bytes)
 {
     TreeReader reader;
-    reader.parse(bytes, true);
+    reader.parse(bytes);
     return reader.document();
 }
 
@@ -344,14 +370,21 @@ SitemapDocument read_document(const std::string& path)
     if (const int error = file.open_for_reading(path))
         throw ReadFailure(system_reason(error, path));
     TreeReader reader;
+    // The file goes straight into the parser's own buffer, whole where its
+    // size allows, since the parser runs fastest over its last piece of input.
+    size_t piece = std::clamp(file.size_now() + 1, min_piece, max_piece);
     for (;;) {
-        char* buffer = reader.buffer(read_chunk);
-        size_t count = 0;
-        if (const int error = file.read_some(buffer, read_chunk, count))
-            throw ReadFailure(system_reason(error, path));
-        reader.parse_buffer(count, count == 0);
-        if (count == 0)
+        char* buffer = reader.buffer(piece);
+        size_t filled = 0;
+        for (size_t count = 1; count > 0 && filled < piece; filled += count) {
+            if (const int error = file.read_some(buffer + filled, piece - filled, count))
+                throw ReadFailure(system_reason(error, path));
+        }
+        const bool at_end = filled < piece;
+        reader.parse_buffer(filled, at_end);
+        if (at_end)
             break;
+        piece = min_piece;
     }
     return reader.document();
 }

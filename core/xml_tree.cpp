@@ -44,7 +44,7 @@ uint32_t NameTable::intern(std::string_view joined_name)
         split == std::string_view::npos ? joined_name : joined_name.substr(split + 1);
     const auto id = static_cast<uint32_t>(names_.size());
     names_.push_back(QualifiedName{intern_namespace(namespace_uri), std::string(local_name)});
-    name_ids_.emplace(std::string(joined_name), id);
+    joined_names_.push_back(name_ids_.emplace(std::string(joined_name), id).first->first);
     return id;
 }
 

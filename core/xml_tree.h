@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quillmere {
 
@@ -54,6 +55,7 @@ public:
     uint32_t find(std::string_view namespace_uri, std::string_view local_name) const;
 
     const QualifiedName& name(uint32_t id) const { return names_[id]; }
+    std::string_view joined_name(uint32_t id) const { return joined_names_[id]; }
     std::string_view namespace_uri(uint32_t namespace_id) const { return namespaces_[namespace_id]; }
     size_t name_count() const { return names_.size(); }
     size_t namespace_count() const { return namespaces_.size(); }
@@ -72,6 +74,7 @@ private:
     // Deques keep each string where it is, so views of names stay valid.
     std::deque<QualifiedName> names_;
     std::deque<std::string> namespaces_;
+    std::vector<std::string_view> joined_names_;  // the keys of name_ids_, by id
 };
 
 struct XmlTree {

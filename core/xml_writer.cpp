@@ -12,13 +12,23 @@ namespace quillmere {
 
 namespace {
 
+// How one name is written: the qualified name as an element's and as an
+// attribute's, and whether the element form leans on the default namespace.
+struct WrittenName {
+    std::string element;
+    std::string attribute;
+    uint32_t namespace_id = 0;
+    bool unprefixed = false;
+};
+
 class DocumentWriter {
 public:
     DocumentWriter(const XmlTree& tree, uint32_t root, ByteSink& sink, LineEnd line_end)
         : tree_(tree), root_(root), prefixes_(assign_prefixes(tree, root, prefix_table())), out_(sink, line_end)
     {
-        element_names_.resize(tree.names.name_count());
-        attribute_names_.resize(tree.names.name_count());
+        names_.resize(tree.names.name_count());
+        for (uint32_t id = 0; id < names_.size(); ++id)
+            names_[id] = written_name(id);
     }
 
     void write()
@@ -36,30 +46,57 @@ public:
     }
 
 private:
-    bool is_empty(const XmlNode& node) const { return node.text.length == 0 && node.first_child == no_index; }
+    static bool is_empty(const XmlNode& node) { return node.text.length == 0 && node.first_child == no_index; }
+
+    WrittenName written_name(uint32_t id) const
+    {
+        const QualifiedName& name = tree_.names.name(id);
+        WrittenName written;
+        written.namespace_id = name.namespace_id;
+        if (name.namespace_id == 0) {
+            written.element = written.attribute = name.local_name;
+            written.unprefixed = true;
+            return written;
+        }
+        // A name no element or attribute of this tree uses has no prefix.
+        const std::optional<std::string>& prefix = prefixes_.prefixes[name.namespace_id];
+        if (!prefix)
+            return written;
+        written.unprefixed = prefix->empty();
+        written.element = qualified(*prefix, name.local_name);
+        written.attribute = qualified(
+            written.unprefixed ? prefixes_.attribute_prefix_of_default : *prefix, name.local_name);
+        return written;
+    }
+
+    static std::string qualified(const std::string& prefix, const std::string& local_name)
+    {
+        return prefix.empty() ? local_name : prefix + ":" + local_name;
+    }
 
     void enter(uint32_t index)
     {
         const XmlNode& node = tree_.nodes[index];
+        const WrittenName& name = names_[node.name];
         out_.put("<");
-        out_.put(element_name(node.name));
+        out_.put(name.element);
         // Only the default namespace can change below the root: an unprefixed
         // name must be read back in the namespace it had.
         uint32_t in_scope = scoped_defaults_.empty() ? 0 : scoped_defaults_.back();
-        const uint32_t namespace_id = tree_.names.name(node.name).namespace_id;
-        const bool unprefixed = namespace_id == 0 || namespace_id == prefixes_.default_namespace;
         if (index == root_)
-            in_scope = put_root_declarations(unprefixed ? namespace_id : prefixes_.default_namespace);
-        if (unprefixed && namespace_id != in_scope) {
-            put_declaration("", namespace_id);
-            in_scope = namespace_id;
+            in_scope = put_root_declarations(name.unprefixed ? name.namespace_id : prefixes_.default_namespace);
+        if (name.unprefixed && name.namespace_id != in_scope) {
+            put_declaration("", name.namespace_id);
+            in_scope = name.namespace_id;
         }
         scoped_defaults_.push_back(in_scope);
-        for (uint32_t a = node.first_attribute; a < tree_.attributes_end(index); ++a) {
+        const uint32_t attributes_end = tree_.attributes_end(index);
+        for (uint32_t a = node.first_attribute; a < attributes_end; ++a) {
+            const XmlAttribute& attribute = tree_.attributes[a];
             out_.put(" ");
-            out_.put(attribute_name(tree_.attributes[a].name));
+            out_.put(names_[attribute.name].attribute);
             out_.put("=\"");
-            out_.put_attribute_value(tree_.attributes[a].value.view());
+            out_.put_attribute_value(attribute.value.view());
             out_.put("\"");
         }
         if (is_empty(node)) {
@@ -76,7 +113,7 @@ private:
         scoped_defaults_.pop_back();
         if (!is_empty(node)) {
             out_.put("</");
-            out_.put(element_name(node.name));
+            out_.put(names_[node.name].element);
             out_.put(">");
         }
         out_.put_text(node.tail.view());
@@ -102,44 +139,12 @@ private:
         out_.put("\"");
     }
 
-    const std::string& element_name(uint32_t name)
-    {
-        std::string& written = element_names_[name];
-        if (written.empty())
-            written = qualified(name, prefix_of(tree_.names.name(name).namespace_id));
-        return written;
-    }
-
-    const std::string& attribute_name(uint32_t name)
-    {
-        std::string& written = attribute_names_[name];
-        if (written.empty()) {
-            const uint32_t namespace_id = tree_.names.name(name).namespace_id;
-            written = qualified(name, namespace_id != 0 && namespace_id == prefixes_.default_namespace
-                                          ? std::string_view(prefixes_.attribute_prefix_of_default)
-                                          : prefix_of(namespace_id));
-        }
-        return written;
-    }
-
-    std::string_view prefix_of(uint32_t namespace_id) const
-    {
-        return namespace_id == 0 ? std::string_view() : std::string_view(*prefixes_.prefixes[namespace_id]);
-    }
-
-    std::string qualified(uint32_t name, std::string_view prefix) const
-    {
-        const std::string& local_name = tree_.names.name(name).local_name;
-        return prefix.empty() ? local_name : std::string(prefix) + ":" + local_name;
-    }
-
     const XmlTree& tree_;
     uint32_t root_;
     NamespacePrefixes prefixes_;
     XmlOutput out_;
+    std::vector<WrittenName> names_;
     std::vector<uint32_t> scoped_defaults_;
-    std::vector<std::string> element_names_;
-    std::vector<std::string> attribute_names_;
 };
 
 }  // namespace

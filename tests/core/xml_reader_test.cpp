@@ -178,7 +178,7 @@ TEST(XmlReader, StopsAnEntityExpansionBomb)
 
 TEST(XmlReader, ReadsAFileAsItsBytes)
 {
-    // Texts that cross the reader's chunks of the file come out whole.
+    // A text far longer than the chunks it is stored in comes out whole.
     const std::string path = (std::filesystem::temp_directory_path() / "quillmere-reader-test.xml").string();
     const std::string long_text(300'000, 'x');
     {
