@@ -16,21 +16,27 @@ const XmlAttribute& attribute_at(const XmlTree& tree, uint32_t node, size_t i)
 
 std::string_view XmlElement::namespace_uri() const
 {
+    if (!tree_)
+        return {};
     const QualifiedName& name = tree_->names.name(tree_->nodes[index_].name);
     return tree_->names.namespace_uri(name.namespace_id);
 }
 
 std::string_view XmlElement::local_name() const
 {
+    if (!tree_)
+        return {};
     return tree_->names.name(tree_->nodes[index_].name).local_name;
 }
 
-std::string_view XmlElement::text() const { return tree_->nodes[index_].text.view(); }
+std::string_view XmlElement::text() const { return tree_ ? tree_->nodes[index_].text.view() : std::string_view(); }
 
-std::string_view XmlElement::tail() const { return tree_->nodes[index_].tail.view(); }
+std::string_view XmlElement::tail() const { return tree_ ? tree_->nodes[index_].tail.view() : std::string_view(); }
 
 size_t XmlElement::attribute_count() const
 {
+    if (!tree_)
+        return 0;
     return tree_->attributes_end(index_) - tree_->nodes[index_].first_attribute;
 }
 
@@ -52,12 +58,16 @@ std::string_view XmlElement::attribute_value(size_t i) const
 
 XmlElement XmlElement::first_child() const
 {
+    if (!tree_)
+        return {};
     const uint32_t child = tree_->nodes[index_].first_child;
     return child == no_index ? XmlElement() : XmlElement(tree_, child);
 }
 
 XmlElement XmlElement::next_sibling() const
 {
+    if (!tree_)
+        return {};
     const uint32_t sibling = tree_->nodes[index_].next_sibling;
     return sibling == no_index ? XmlElement() : XmlElement(tree_, sibling);
 }
@@ -75,6 +85,8 @@ XmlElement SitemapDocument::root() const
 std::vector<XmlElement> find_entries(XmlElement root)
 {
     std::vector<XmlElement> entries;
+    if (!root)
+        return entries;
     const uint32_t url = root.tree()->names.find(sitemap_namespace, "url");
     if (url == no_index)
         return entries;
@@ -87,6 +99,8 @@ std::vector<XmlElement> find_entries(XmlElement root)
 
 XmlElement find_child(XmlElement element, std::string_view local_name)
 {
+    if (!element)
+        return {};
     const uint32_t wanted = element.tree()->names.find(sitemap_namespace, local_name);
     if (wanted == no_index)
         return {};
@@ -99,6 +113,8 @@ XmlElement find_child(XmlElement element, std::string_view local_name)
 
 XmlElement add_lastmod(XmlElement entry)
 {
+    if (!entry)
+        throw Failure("no element to add a lastmod to");
     XmlTree& tree = *entry.tree();
     if (tree.nodes.size() >= no_index)
         throw Failure("too many elements");
@@ -122,6 +138,8 @@ XmlElement add_lastmod(XmlElement entry)
 
 void set_text(XmlElement element, std::string_view text)
 {
+    if (!element)
+        throw Failure("no element to set the text of");
     XmlTree& tree = *element.tree();
     if (!tree.texts.store(tree.nodes[element.index()].text, text))
         throw Failure("text too long");

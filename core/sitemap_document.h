@@ -16,7 +16,8 @@ inline constexpr std::string_view sitemap_namespace = "http://www.sitemaps.org/s
 struct XmlTree;
 
 // Views returned by the accessors stay valid for the document's lifetime,
-// also after set_text and add_lastmod.
+// also after set_text and add_lastmod. A handle to no element reads as an
+// element with nothing in it.
 class XmlElement {
 public:
     XmlElement() = default;

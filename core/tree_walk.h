@@ -45,7 +45,6 @@ public:
 
     uint32_t node() const { return node_; }
     bool entering() const { return entering_; }
-    size_t depth() const { return ancestors_.size(); }
 
 private:
     const XmlTree& tree_;

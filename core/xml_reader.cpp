@@ -371,7 +371,8 @@ SitemapDocument read_document(const std::string& path)
         throw ReadFailure(system_reason(error, path));
     TreeReader reader;
     // The file goes straight into the parser's own buffer, whole where its
-    // size allows, since the parser runs fastest over its last piece of input.
+    // size allows: the parser keeps no count of lines and columns over its
+    // last piece of input, and runs fastest so.
     size_t piece = std::clamp(file.size_now() + 1, min_piece, max_piece);
     for (;;) {
         char* buffer = reader.buffer(piece);
@@ -384,7 +385,6 @@ SitemapDocument read_document(const std::string& path)
         reader.parse_buffer(filled, at_end);
         if (at_end)
             break;
-        piece = min_piece;
     }
     return reader.document();
 }
