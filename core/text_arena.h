@@ -10,12 +10,16 @@
 
 namespace quillmere {
 
+// Packed to twelve bytes: a document holds two spans in every element, and
+// the padding would otherwise make up a sixth of the tree's size.
+#pragma pack(push, 4)
 struct TextSpan {
     const char* data = nullptr;
     uint32_t length = 0;
 
     std::string_view view() const { return {data, length}; }
 };
+#pragma pack(pop)
 
 class TextArena {
 public:

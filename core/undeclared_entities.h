@@ -1,9 +1,11 @@
 // Entity references the parser would let pass. Once a document type
 // declaration names an external subset or refers to a parameter entity, the
 // parser can no longer know every declaration, and in attribute values it
-// drops a reference it cannot resolve without a word. This table of the
-// declared general entities finds such references in the raw text of start
-// tags and attribute-list declarations.
+// drops a reference it cannot resolve without a word. Where references are
+// looked for, in text the parser has already checked:
+//   start tag          <e a="..&name;.." b='..'>    each "&" not before "#"
+//   attribute list     <!ATTLIST e a CDATA "..">    the quoted default values
+//   replacement text   ..&name;..                   each internal entity reached
 #pragma once
 
 #include <optional>
