@@ -6,8 +6,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
@@ -21,33 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::file_bytes;
-
-class TempFolder {
-public:
-    TempFolder() : path_(fs::temp_directory_path() / ("quillmere-" + std::to_string(std::random_device{}())))
-    {
-        fs::create_directory(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-    std::set<std::string> names() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
-void put_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::put_file;
+using testing::TempFolder;
 
 SitemapDocument sample_document(size_t entries)
 {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace quillmere {
@@ -179,16 +177,11 @@ TEST(XmlReader, StopsAnEntityExpansionBomb)
 TEST(XmlReader, ReadsAFileAsItsBytes)
 {
     // A text far longer than the chunks it is stored in comes out whole.
-    const std::string path = (std::filesystem::temp_directory_path() / "quillmere-reader-test.xml").string();
+    const testing::TempFolder folder;
+    const std::string path = folder.file("long.xml");
     const std::string long_text(300'000, 'x');
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(file);
-        std::fputs(("<r a='1'>\r\n" + long_text + "&#x65E5;" + long_text + "</r>").c_str(), file);
-        std::fclose(file);
-    }
+    testing::put_file(path, "<r a='1'>\r\n" + long_text + "&#x65E5;" + long_text + "</r>");
     const SitemapDocument document = read_document(path);
-    std::filesystem::remove(path);
     EXPECT_TRUE(document.root().text() == "\n" + long_text + "\u65E5" + long_text);
     EXPECT_EQ(document.root().attribute_value(0), "1");
 }
