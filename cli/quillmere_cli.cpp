@@ -1,0 +1,103 @@
+// quillmere-cli: one update run from a script or a deploy pipeline. It drives
+// the same core run as the window's update button; log lines go to standard
+// output as they happen, notices to standard error.
+#include "local_time.h"
+#include "reporter.h"
+#include "update_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace quillmere;
+
+constexpr std::string_view usage =
+    "Usage: quillmere-cli [--help] [--version] [--] SITEMAP FOLDER\n"
+    "\n"
+    "Brings the lastmod of every entry in SITEMAP up to the modification time\n"
+    "of its file below FOLDER and, if anything changed, saves the result as\n"
+    "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP. SITEMAP itself is only read.\n"
+    "\n"
+    "Exit status: 0 saved or nothing to update, 1 reading or saving failed,\n"
+    "2 usage error.\n";
+
+void write(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+std::string time_stamp(std::chrono::local_seconds now)
+{
+    std::chrono::hh_mm_ss time{now - std::chrono::floor<std::chrono::days>(now)};
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", int(time.hours().count()),
+                  int(time.minutes().count()), int(time.seconds().count()));
+    return stamp;
+}
+
+class ConsoleReporter : public Reporter {
+public:
+    void log(std::string_view message) override
+    {
+        write(stdout, time_stamp(local_now()) + std::string(message) + "\n");
+    }
+    void notice(NoticeKind, std::string_view title, std::string_view text) override
+    {
+        write(stderr, std::string(title) + ": " + std::string(text) + "\n");
+    }
+};
+
+int exit_status(RunOutcome outcome)
+{
+    switch (outcome) {
+    case RunOutcome::saved:
+    case RunOutcome::nothing_to_update:
+        return 0;
+    case RunOutcome::read_failed:
+    case RunOutcome::save_failed:
+        return 1;
+    case RunOutcome::stopped_by_guard:
+        break;
+    }
+    return 2;
+}
+
+int usage_error(std::string_view problem)
+{
+    write(stderr, "quillmere-cli: " + std::string(problem) + "\n" + std::string(usage));
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> operands;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (options_ended || arg.size() < 2 || arg[0] != '-') {
+            operands.emplace_back(arg);
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--help") {
+            write(stdout, usage);
+            return 0;
+        } else if (arg == "--version") {
+            write(stdout, "quillmere-cli 2.0.1\n");
+            return 0;
+        } else {
+            return usage_error("unknown option " + std::string(arg));
+        }
+    }
+    if (operands.size() != 2)
+        return usage_error("expected SITEMAP and FOLDER");
+
+    ConsoleReporter reporter;
+    return exit_status(update_sitemap(operands[0], operands[1], reporter));
+}

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("quillmere-cli-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "site");
+        write_file(root_ / "site" / "a.html", "<p>a</p>");
+        timespec times[2] = {{1740787200, 0}, {1740787200, 0}};  // 2025-03-01T00:00:00Z
+        ::utimensat(AT_FDCWD, (root_ / "site" / "a.html").c_str(), times, 0);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs the program in the test's folder, so relative paths are short.
+    Result run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), QUILLMERE_CLI);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const fs::path out = root_ / "stdout", err = root_ / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+        pid_t pid = 0;
+        Result result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = read_file(out);
+        result.err = read_file(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    std::vector<fs::path> copies()
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root_))
+            if (entry.path().filename().string().starts_with("sitemap-"))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    // Every stdout line carries the time stamp; the messages come back alone.
+    static std::vector<std::string> messages(const std::string& out)
+    {
+        static const std::regex stamp(R"(^\[\d\d:\d\d:\d\d\] )");
+        std::vector<std::string> messages;
+        for (const std::string& line : lines_of(out)) {
+            EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+            messages.push_back(line.substr(11));
+        }
+        return messages;
+    }
+
+    fs::path root_;
+};
+
+const std::string sitemap_head =
+    "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+
+TEST_F(CliTest, UpdateRunSavesTheCopy)
+{
+    write_file(root_ / "sitemap.xml", sitemap_head + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>\n");
+    Result result = run({"sitemap.xml", "site"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(copies().size(), 1u);
+    const std::string save_path = copies()[0].filename().string();
+    EXPECT_EQ(messages(result.out), (std::vector<std::string>{
+        "XMLファイルを読み込み中...",
+        "ℹ <lastmod> が無かったため新規追加: http://example.com/a.html",
+        "✅ 更新: a.html  [(空) -> 2025-03-01T00:00:00Z]",
+        "💾 1 件更新し、保存しました: " + save_path,
+        "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
+    }));
+    EXPECT_EQ(result.err, "保存完了: 1 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + save_path + "\n");
+    EXPECT_NE(read_file(copies()[0]).find("<lastmod>2025-03-01T00:00:00Z</lastmod>"), std::string::npos);
+}
+
+TEST_F(CliTest, NothingToUpdateWritesNothing)
+{
+    write_file(root_ / "sitemap.xml", sitemap_head +
+        "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>\n</urlset>\n");
+    Result result = run({"sitemap.xml", "site"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(messages(result.out), (std::vector<std::string>{
+        "XMLファイルを読み込み中...",
+        "🟢 最新です: a.html",
+        "🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
+    }));
+    EXPECT_EQ(result.err, "更新不要: すべてのファイルが最新の状態です。\n");
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(CliTest, ReadFailureExitsWithOne)
+{
+    write_file(root_ / "sitemap.xml", "");
+    Result result = run({"sitemap.xml", "site"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "読み込みエラー: XMLの読み込みに失敗しました。\nno element found: line 1, column 0\n");
+    EXPECT_EQ(messages(result.out), (std::vector<std::string>{
+        "XMLファイルを読み込み中...",
+        "❌ XML読み込み失敗: no element found: line 1, column 0",
+    }));
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err_start;
+    };
+    const Case cases[] = {
+        {"no operands", {}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
+        {"one operand", {"sitemap.xml"}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
+        {"three operands", {"a", "b", "c"}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
+        {"unknown option", {"--dry-run", "a", "b"}, "quillmere-cli: unknown option --dry-run\nUsage:"},
+        {"empty path stopped by the guard", {"", "site"},
+         "エラー: XMLファイルとフォルダの両方を選択してください。\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result result = run(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.starts_with(c.err_start)) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--help] [--version] [--] SITEMAP FOLDER\n"));
+    Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quillmere-cli 2.0.1\n");
+}
+
+TEST_F(CliTest, DoubleDashAllowsPathsStartingWithHyphen)
+{
+    fs::rename(root_ / "site", root_ / "-site");
+    write_file(root_ / "-map.xml", sitemap_head + "<url><loc>/a.html</loc><lastmod>2025-03-01</lastmod></url>\n</urlset>");
+    Result result = run({"--", "-map.xml", "-site"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(messages(result.out).at(1), "🟢 最新です: a.html");
+}
+
+}  // namespace
