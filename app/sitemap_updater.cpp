@@ -1,5 +1,8 @@
 #include "sitemap_updater.h"
 
+#include "update_run.h"
+#include "url_path.h"
+
 #include <QBoxLayout>
 #include <QColor>
 #include <QMargins>
@@ -102,8 +105,48 @@ void SitemapUpdater::select_folder()
     log("対象フォルダを選択しました。");
 }
 
-// The update button's handler; the update run is connected here once it
-// exists, until then a press does nothing.
-void SitemapUpdater::update_sitemap() {}
+Instant SitemapUpdater::parse_lastmod(std::string_view text)
+{
+    return quillmere::parse_lastmod(text);
+}
+
+std::string SitemapUpdater::format_utc_z(Instant dt)
+{
+    return quillmere::format_utc_z(dt);
+}
+
+std::string SitemapUpdater::url_to_path(std::string_view url)
+{
+    return quillmere::url_to_path(url);
+}
+
+namespace {
+
+// Hands the run's log lines to the status log and its notices to the modal
+// dialogs over the main window.
+class WindowReporter : public Reporter {
+public:
+    WindowReporter(SitemapUpdater& updater, Dialogs& dialogs) : updater_(updater), dialogs_(dialogs) {}
+
+    void log(std::string_view message) override { updater_.log(message); }
+
+    void notice(NoticeKind kind, std::string_view title, std::string_view text) override
+    {
+        dialogs_.notice(updater_.master, kind, QString::fromUtf8(title.data(), qsizetype(title.size())),
+                        QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+
+private:
+    SitemapUpdater& updater_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace
+
+void SitemapUpdater::update_sitemap()
+{
+    WindowReporter reporter(*this, dialogs);
+    quillmere::update_sitemap(sitemap_path, folder_path, reporter);
+}
 
 }  // namespace quillmere
