@@ -12,8 +12,8 @@ std::chrono::local_seconds local_now()
     std::time_t now = system_clock::to_time_t(system_clock::now());
     std::tm fields{};
     localtime_r(&now, &fields);
-    auto day = year{fields.tm_year + 1900} / month{unsigned(fields.tm_mon + 1)} / day{unsigned(fields.tm_mday)};
-    return local_days{day} + hours{fields.tm_hour} + minutes{fields.tm_min} + seconds{fields.tm_sec};
+    const year_month_day date{year{fields.tm_year + 1900}, month{unsigned(fields.tm_mon + 1)}, day{unsigned(fields.tm_mday)}};
+    return local_days{date} + hours{fields.tm_hour} + minutes{fields.tm_min} + seconds{fields.tm_sec};
 }
 
 }  // namespace quillmere

@@ -4,9 +4,12 @@
 #include "failure.h"
 #include "file_time.h"
 #include "lastmod.h"
+#include "prefix_table.h"
 #include "sitemap_document.h"
 #include "url_path.h"
 #include "white_space.h"
+#include "xml_reader.h"
+#include "xml_writer.h"
 
 #include <optional>
 

@@ -88,7 +88,6 @@ class UpdateRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("quillmere-run-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(site_);
         fs::create_directories(maps_);
@@ -127,7 +126,7 @@ protected:
                                                          << "\n  actual:   " << actual[i];
     }
 
-    fs::path root_ = fs::temp_directory_path();
+    fs::path root_ = fs::temp_directory_path() / ("quillmere-run-" + std::to_string(::getpid()));
     fs::path site_ = root_ / "site";
     fs::path maps_ = root_ / "maps";
     RunHooks hooks_{fixed_now, {}};
@@ -222,7 +221,7 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
         {"bad-date.html", "2025-03-02T00:00:00"},
         {"twice.html", "2025-03-03T00:00:00"},
         {"two-lastmods.html", "2025-03-04T00:00:00"},
-        {"dir/"},
+        {"dir/", ""},
     });
     const std::string sitemap = read_header +
         "  <url><lastmod>2025-01-01</lastmod></url>\n"
