@@ -1,3 +1,5 @@
+#include "file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,19 +23,6 @@ struct Result {
     int status = -1;
     std::string out, err;
 };
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<std::string> lines_of(const std::string& text)
 {

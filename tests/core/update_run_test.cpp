@@ -3,6 +3,8 @@
 #include "failure.h"
 #include "lastmod.h"
 
+#include "file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -51,19 +53,6 @@ const char* const copy_name = "sitemap-20250301-090507.xml";
 const std::string urlset_open = "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">";
 const std::string read_header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + urlset_open + "\n";
 const std::string copy_header = "<?xml version='1.0' encoding='utf-8'?>\n" + urlset_open + "\n";
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string date_failure_reason(const std::string& text)
 {
