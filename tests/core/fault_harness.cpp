@@ -1,0 +1,177 @@
+#include "fault_harness.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace quillmere::testing {
+
+namespace {
+
+constexpr fs::perms open_folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+
+// 2025-11-05T07:08:09Z.
+constexpr time_t page_time = 1762326489;
+
+void make_folder(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    fs::permissions(folder, open_folder);
+}
+
+}  // namespace
+
+void RecordingReporter::log(std::string_view message)
+{
+    events.push_back("log: " + std::string(message));
+    if (on_log)
+        on_log(message);
+}
+
+void RecordingReporter::notice(NoticeKind kind, std::string_view title, std::string_view text)
+{
+    const char* kinds[] = {"warning", "error", "information"};
+    events.push_back(std::string(kinds[static_cast<int>(kind)]) + ": " + std::string(title) + " | " +
+                     std::string(text));
+}
+
+ScratchSite::ScratchSite()
+{
+    static std::atomic<int> count{0};
+    root = fs::temp_directory_path() /
+           ("quillmere-fault-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+    fs::remove_all(root);
+    make_folder(root);
+    site = root / "site";
+    maps = root / "maps";
+    make_folder(site);
+    make_folder(maps);
+}
+
+ScratchSite::~ScratchSite()
+{
+    std::error_code ignored;
+    for (const fs::path& folder : {root, site, maps})
+        fs::permissions(folder, open_folder, ignored);
+    fs::remove_all(root, ignored);
+}
+
+void ScratchSite::add_page(const std::string& name) const
+{
+    const fs::path page = site / name;
+    write_file(page, "<p>page</p>");
+    const timespec times[2] = {{page_time, 0}, {page_time, 0}};
+    if (::utimensat(AT_FDCWD, page.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + page.string());
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+}
+
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string sitemap_of(std::string_view entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n" +
+           std::string(entries) + "</urlset>\n";
+}
+
+std::string entry(std::string_view loc)
+{
+    return "  <url>\n    <loc>" + std::string(loc) + "</loc>\n  </url>\n";
+}
+
+ChildResult run_in_child(const std::function<void()>& prepare, const std::function<std::string()>& body)
+{
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0)
+        throw std::runtime_error("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("no fork");
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::string output;
+        try {
+            prepare();
+            output = body();
+        } catch (const std::exception& failure) {
+            output = std::string("exception in the child: ") + failure.what();
+        }
+        for (size_t sent = 0; sent < output.size();) {
+            const ssize_t n = ::write(pipe_ends[1], output.data() + sent, output.size() - sent);
+            if (n <= 0)
+                ::_exit(3);
+            sent += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    ChildResult result;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exited_normally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+std::string joined_events(const std::vector<std::string>& events)
+{
+    std::string joined;
+    for (const std::string& event : events)
+        joined += event + '\0';
+    return joined;
+}
+
+std::vector<std::string> split_events(const std::string& joined)
+{
+    std::vector<std::string> events;
+    for (size_t start = 0; start < joined.size();) {
+        const size_t end = joined.find('\0', start);
+        if (end == std::string::npos) {
+            events.push_back(joined.substr(start));
+            break;
+        }
+        events.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return events;
+}
+
+}  // namespace quillmere::testing

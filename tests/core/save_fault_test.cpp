@@ -1,0 +1,181 @@
+// Runs whose dated copy cannot be written: the write stops part-way, the
+// folder refuses it, or the folder is gone by the time of the save. Each must
+// report the failure and leave every existing file, the chosen sitemap above
+// all, byte for byte as it was, with no temporary file left behind.
+#include "fault_harness.h"
+#include "update_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using namespace quillmere;
+using namespace quillmere::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+std::chrono::local_seconds fixed_now()
+{
+    using namespace std::chrono;
+    return local_days{2025y / March / 1} + 9h + 5min + 7s;
+}
+const std::string copy_name = "sitemap-20250301-090507.xml";
+
+// Enough entries that the copy is many times larger than the write limit.
+std::string large_sitemap()
+{
+    std::string entries;
+    for (int i = 0; i < 400; ++i)
+        entries += entry("https://example.com/a.html");
+    return sitemap_of(entries);
+}
+
+// The closing events of a run whose save failed, and the reason they share.
+std::string expect_save_failure(const std::vector<std::string>& events)
+{
+    EXPECT_GE(events.size(), 2u);
+    if (events.size() < 2)
+        return {};
+    const std::string& line = events[events.size() - 2];
+    const std::string prefix = "log: ❌ 保存失敗: ";
+    EXPECT_THAT(line, StartsWith(prefix));
+    const std::string reason = line.substr(std::min(prefix.size(), line.size()));
+    EXPECT_EQ(events.back(), "error: 保存エラー | XMLの保存に失敗しました。\n" + reason);
+    for (const std::string& event : events)
+        EXPECT_THAT(event, ::testing::Not(StartsWith("log: 💾")));
+    return reason;
+}
+
+std::string run_recorded(const std::string& sitemap_path, const std::string& folder_path)
+{
+    RecordingReporter reporter;
+    update_sitemap(sitemap_path, folder_path, reporter, {fixed_now, {}});
+    return joined_events(reporter.events);
+}
+
+}  // namespace
+
+TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
+{
+    struct Case {
+        const char* name;
+        std::string sitemap_name;
+        std::string earlier_copy;  // bytes of a file already holding the copy's name, if any
+    };
+    const Case cases[] = {
+        {"no file of that name", "sitemap.xml", ""},
+        {"a copy saved earlier in the same second", "sitemap.xml", "<urlset>earlier copy</urlset>"},
+        {"the chosen sitemap has the copy's name", copy_name, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchSite scratch;
+        scratch.add_page("a.html");
+        const fs::path sitemap = scratch.maps / c.sitemap_name;
+        const std::string sitemap_bytes = large_sitemap();
+        write_file(sitemap, sitemap_bytes);
+        if (!c.earlier_copy.empty())
+            write_file(scratch.maps / copy_name, c.earlier_copy);
+        const auto files_before = names_in(scratch.maps);
+
+        const ChildResult child = run_in_child(
+            [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit small_files{4096, 4096};
+                if (::setrlimit(RLIMIT_FSIZE, &small_files) != 0)
+                    throw std::runtime_error("cannot limit the file size");
+            },
+            [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
+
+        ASSERT_TRUE(child.exited_normally) << child.output;
+        EXPECT_THAT(expect_save_failure(split_events(child.output)), HasSubstr(std::strerror(EFBIG)));
+        EXPECT_EQ(read_file(sitemap), sitemap_bytes);
+        if (!c.earlier_copy.empty()) {
+            EXPECT_EQ(read_file(scratch.maps / copy_name), c.earlier_copy);
+        }
+        EXPECT_EQ(names_in(scratch.maps), files_before);
+    }
+}
+
+// As root the folder's mode would not stop the write, so the run then takes
+// place in a child that has given up root for an unprivileged user.
+TEST(SaveFault, ReadOnlyFolderCreatesNothing)
+{
+    ScratchSite scratch;
+    scratch.add_page("a.html");
+    const fs::path sitemap = scratch.maps / "sitemap.xml";
+    const std::string sitemap_bytes = sitemap_of(entry("https://example.com/a.html"));
+    write_file(sitemap, sitemap_bytes);
+    fs::permissions(scratch.maps, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    const ChildResult child = run_in_child(
+        [] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                throw std::runtime_error("cannot leave root");
+        },
+        [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
+
+    if (child.output == "exception in the child: cannot leave root")
+        GTEST_SKIP() << "running as root without the right to change user";
+    ASSERT_TRUE(child.exited_normally) << child.output;
+    const std::string reason = expect_save_failure(split_events(child.output));
+    EXPECT_THAT(reason, HasSubstr(std::strerror(EACCES)));
+    EXPECT_THAT(reason, HasSubstr((scratch.maps / copy_name).string()));
+    EXPECT_EQ(read_file(sitemap), sitemap_bytes);
+    EXPECT_THAT(names_in(scratch.maps), ElementsAre("sitemap.xml"));
+}
+
+// The folder is moved away, not deleted, once the pass has begun, so that the
+// sitemap's bytes can still be compared afterwards; nothing may appear at
+// the old place.
+TEST(SaveFault, FolderGoneBeforeTheSave)
+{
+    struct Case {
+        const char* name;
+        bool sitemap_in_site;  // the sitemap lies in the site folder, which goes away
+    };
+    const Case cases[] = {
+        {"the sitemap's own folder goes", false},
+        {"the site folder holding the sitemap goes", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchSite scratch;
+        scratch.add_page("a.html");
+        scratch.add_page("b.html");
+        const fs::path folder = c.sitemap_in_site ? scratch.site : scratch.maps;
+        const fs::path moved = scratch.root / "moved";
+        const std::string sitemap_bytes =
+            sitemap_of(entry("https://example.com/a.html") + entry("https://example.com/b.html"));
+        write_file(folder / "sitemap.xml", sitemap_bytes);
+        const auto files_before = names_in(folder);
+
+        RecordingReporter reporter;
+        reporter.on_log = [&](std::string_view message) {
+            if (message.starts_with("✅") && fs::exists(folder))
+                fs::rename(folder, moved);
+        };
+        update_sitemap((folder / "sitemap.xml").string(), scratch.site.string(), reporter, {fixed_now, {}});
+
+        const std::string reason = expect_save_failure(reporter.events);
+        EXPECT_THAT(reason, HasSubstr(std::strerror(ENOENT)));
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_EQ(read_file(moved / "sitemap.xml"), sitemap_bytes);
+        EXPECT_EQ(names_in(moved), files_before);
+        if (c.sitemap_in_site) {
+            EXPECT_THAT(reporter.events, ::testing::Contains("log: ⚠ ファイルが見つかりません: b.html"));
+        }
+    }
+}
