@@ -4,6 +4,7 @@
 #include "platform_file.h"
 #include "system_reason.h"
 #include "undeclared_entities.h"
+#include "utf8_name_check.h"
 #include "xml_tree.h"
 
 #include <expat.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace quillmere {
@@ -158,7 +160,7 @@ private:
             if (tree_->attributes.size() >= no_index)
                 throw std::length_error("too many attributes");
             XmlAttribute attribute;
-            attribute.name = tree_->names.intern(attributes[0]);
+            attribute.name = interned(attributes[0]);
             store(attribute.value, attributes[1]);
             tree_->attributes.push_back(attribute);
         }
@@ -189,13 +191,24 @@ private:
             }
         }
         if (id == no_index)
-            id = tree_->names.intern(name);
+            id = interned(name);
         if (previous_name_ != no_index) {
             if (followers_.size() <= previous_name_)
                 followers_.resize(previous_name_ + 1, no_index);
             followers_[previous_name_] = id;
         }
         previous_name_ = id;
+        return id;
+    }
+
+    // A name is checked once, when it is first met; the copy writes its
+    // local part as it is, so that part must read back from UTF-8.
+    uint32_t interned(const XML_Char* name)
+    {
+        const size_t known = tree_->names.name_count();
+        const uint32_t id = tree_->names.intern(name);
+        if (tree_->names.name_count() > known && !utf8_names_.accepts(tree_->names.name(id).local_name))
+            throw std::runtime_error(XML_ErrorString(XML_ERROR_INVALID_TOKEN));
         return id;
     }
 
@@ -349,6 +362,7 @@ private:
     std::optional<std::string> failure_;
     std::optional<std::string> encoding_name_;
     UndeclaredEntities entities_;
+    Utf8NameCheck utf8_names_;
     bool entities_may_be_skipped_ = false;
     bool capturing_raw_ = false;
     bool in_doctype_ = false;

@@ -132,6 +132,16 @@ TEST(XmlReader, RefusesWhatIsNotAWellFormedDocumentInAnAcceptedEncoding)
         {"skipped in an attribute default", external_subset + "<!ATTLIST r a CDATA '&u;'>]><r/>",
          "undefined entity: line 1, column 96"},
         {"skipped after a parameter entity", "<!DOCTYPE r [%p;]><r a='&u;'/>", "undefined entity: line 1, column 18"},
+        // The parser takes these for letters in ISO-8859-1 and UTF-16 but not
+        // in UTF-8, where the copy could not be read back.
+        {"\u00AA in an attribute name from ISO-8859-1",
+         "<?xml version='1.0' encoding='ISO-8859-1'?>\n<r><a \xAA" "b='1'/></r>",
+         "not well-formed (invalid token): line 2, column 3"},
+        {"\u00B5 in an element name from UTF-16", std::string("\xFF\xFE<\0r\0>\0<\0\xB5\0/\0>\0<\0/\0r\0>\0", 20),
+         "not well-formed (invalid token): line 1, column 4"},
+        {"\u00BA inside a namespaced name from ISO-8859-1",
+         "<?xml version='1.0' encoding='ISO-8859-1'?><p:r\xBA xmlns:p='urn:p'/>",
+         "not well-formed (invalid token): line 1, column 43"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
