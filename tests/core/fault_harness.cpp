@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -69,25 +67,16 @@ ScratchSite::~ScratchSite()
 void ScratchSite::add_page(const std::string& name) const
 {
     const fs::path page = site / name;
-    write_file(page, "<p>page</p>");
+    put(page, "<p>page</p>");
     const timespec times[2] = {{page_time, 0}, {page_time, 0}};
     if (::utimensat(AT_FDCWD, page.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the time of " + page.string());
 }
 
-std::string read_file(const fs::path& path)
+void ScratchSite::put(const fs::path& path, const std::string& bytes) const
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
+    write_file(path, bytes);
+    if (read_file(path) != bytes)
         throw std::runtime_error("cannot write " + path.string());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);

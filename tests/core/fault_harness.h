@@ -3,6 +3,7 @@
 // test in a forked child under resource limits or another user.
 #pragma once
 
+#include "file_bytes.h"
 #include "reporter.h"
 
 #include <filesystem>
@@ -39,10 +40,9 @@ public:
     std::filesystem::path maps;
 
     void add_page(const std::string& name) const;
+    // Writes a file that any user may read, whatever the umask.
+    void put(const std::filesystem::path& path, const std::string& bytes) const;
 };
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The names in a folder, sorted; a temporary file left behind shows here.
 std::vector<std::string> names_in(const std::filesystem::path& folder);

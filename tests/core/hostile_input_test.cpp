@@ -92,7 +92,7 @@ TEST(HostileInput, EntityExpansionIsRefusedWithinBoundedMemory)
         SCOPED_TRACE(c.name);
         ScratchSite scratch;
         const fs::path sitemap = scratch.maps / "sitemap.xml";
-        write_file(sitemap, c.document);
+        scratch.put(sitemap, c.document);
 
         // The sanitizer reserves far more address space than any limit
         // would allow, so there only the refusal itself is checked.
@@ -154,7 +154,7 @@ TEST(HostileInput, LargeDocumentsGoThrough)
         scratch.add_page("a.html");
         const fs::path sitemap = scratch.maps / "sitemap.xml";
         const std::string sitemap_bytes = sitemap_of(c.entries);
-        write_file(sitemap, sitemap_bytes);
+        scratch.put(sitemap, sitemap_bytes);
 
         RecordingReporter reporter;
         EXPECT_EQ(update_sitemap(sitemap.string(), scratch.site.string(), reporter, {fixed_now, {}}),
@@ -177,7 +177,7 @@ TEST(HostileInput, MillionDeepNestingIsKept)
     scratch.add_page("a.html");
     const fs::path sitemap = scratch.maps / "sitemap.xml";
     const std::string sitemap_bytes = sitemap_of("<url><loc>/a.html</loc>" + nest + "</url>");
-    write_file(sitemap, sitemap_bytes);
+    scratch.put(sitemap, sitemap_bytes);
 
     RecordingReporter reporter;
     EXPECT_EQ(update_sitemap(sitemap.string(), scratch.site.string(), reporter, {fixed_now, {}}),

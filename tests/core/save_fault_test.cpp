@@ -84,9 +84,9 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
         scratch.add_page("a.html");
         const fs::path sitemap = scratch.maps / c.sitemap_name;
         const std::string sitemap_bytes = large_sitemap();
-        write_file(sitemap, sitemap_bytes);
+        scratch.put(sitemap, sitemap_bytes);
         if (!c.earlier_copy.empty())
-            write_file(scratch.maps / copy_name, c.earlier_copy);
+            scratch.put(scratch.maps / copy_name, c.earlier_copy);
         const auto files_before = names_in(scratch.maps);
 
         const ChildResult child = run_in_child(
@@ -116,7 +116,7 @@ TEST(SaveFault, ReadOnlyFolderCreatesNothing)
     scratch.add_page("a.html");
     const fs::path sitemap = scratch.maps / "sitemap.xml";
     const std::string sitemap_bytes = sitemap_of(entry("https://example.com/a.html"));
-    write_file(sitemap, sitemap_bytes);
+    scratch.put(sitemap, sitemap_bytes);
     fs::permissions(scratch.maps, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
@@ -159,7 +159,7 @@ TEST(SaveFault, FolderGoneBeforeTheSave)
         const fs::path moved = scratch.root / "moved";
         const std::string sitemap_bytes =
             sitemap_of(entry("https://example.com/a.html") + entry("https://example.com/b.html"));
-        write_file(folder / "sitemap.xml", sitemap_bytes);
+        scratch.put(folder / "sitemap.xml", sitemap_bytes);
         const auto files_before = names_in(folder);
 
         RecordingReporter reporter;
