@@ -9,7 +9,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
-#include <vector>
+#include <algorithm>
 
 namespace quillmere {
 
@@ -18,19 +18,6 @@ namespace {
 std::string_view separators(PathRules rules) { return rules == PathRules::windows ? "/\\" : "/"; }
 
 char separator_put_in(PathRules rules) { return rules == PathRules::windows ? '\\' : '/'; }
-
-std::vector<std::string_view> parts_of(std::string_view url_path, PathRules rules)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = url_path.find_first_of(separators(rules), start);
-        parts.push_back(url_path.substr(start, end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
 
 bool has_segment_starting_with_backslash(std::string_view url_path)
 {
@@ -54,19 +41,11 @@ bool ends_in_separator(std::string_view folder_path, PathRules rules)
     return !folder_path.empty() && separators(rules).find(folder_path.back()) != std::string_view::npos;
 }
 
-std::string joined(std::string_view folder_path, const std::vector<std::string_view>& parts, PathRules rules)
-{
-    std::string path(folder_path);
-    for (std::string_view part : parts) {
-        if (!ends_in_separator(path, rules))
-            path += separator_put_in(rules);
-        path += part;
-    }
-    return path;
-}
-
 }  // namespace
 
+// The path is built as the parts are read: a part goes on behind a separator
+// of its own, and ".." takes the last part and that separator off again. A
+// part never holds a separator, so the last one put in marks where it began.
 std::optional<std::string> full_path(std::string_view folder_path, std::string_view url_path, PathRules rules)
 {
     if (folder_path.empty())
@@ -74,21 +53,34 @@ std::optional<std::string> full_path(std::string_view folder_path, std::string_v
     const bool windows = rules == PathRules::windows;
     if (windows && has_segment_starting_with_backslash(url_path))
         return std::nullopt;
-    std::vector<std::string_view> kept;
-    for (std::string_view part : parts_of(url_path, rules)) {
+    const char separator = separator_put_in(rules);
+    const auto is_separator = [windows](char c) { return c == '/' || (windows && c == '\\'); };
+    const size_t folder_end = folder_path.size();
+    const bool folder_has_separator = ends_in_separator(folder_path, rules);
+    std::string path;
+    path.reserve(folder_end + 1 + url_path.size());
+    path.append(folder_path);
+    for (size_t start = 0; start <= url_path.size();) {
+        const size_t end = static_cast<size_t>(
+            std::find_if(url_path.begin() + start, url_path.end(), is_separator) - url_path.begin());
+        const std::string_view part = url_path.substr(start, end - start);
+        start = end + 1;
         if (windows && names_drive(part))
             return std::nullopt;
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            if (kept.empty())
+            if (path.size() == folder_end)
                 return std::nullopt;
-            kept.pop_back();
+            const size_t last = path.rfind(separator);
+            path.resize(last == std::string::npos || last < folder_end ? folder_end : last);
             continue;
         }
-        kept.push_back(part);
+        if (path.size() > folder_end || !folder_has_separator)
+            path += separator;
+        path += part;
     }
-    return joined(folder_path, kept, rules);
+    return path;
 }
 
 }  // namespace quillmere

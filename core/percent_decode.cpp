@@ -62,11 +62,22 @@ std::string replace_ill_formed(std::string_view bytes)
     return text;
 }
 
+bool is_ascii(std::string_view bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 }  // namespace
 
+// Most URLs hold no escape and no byte beyond ASCII, and then the text is
+// its own decoding.
 std::string percent_decode(std::string_view text)
 {
-    return replace_ill_formed(unescape_bytes(text));
+    std::string bytes = text.find('%') == std::string_view::npos ? std::string(text) : unescape_bytes(text);
+    return is_ascii(bytes) ? bytes : replace_ill_formed(bytes);
 }
 
 }  // namespace quillmere

@@ -2,8 +2,12 @@
 // that follows every symbolic link and turns every failure into a no.
 #include "url_path.h"
 
+#ifdef _WIN32
 #include <filesystem>
 #include <system_error>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace quillmere {
 
@@ -12,6 +16,7 @@ bool is_regular_file(std::string_view full_path)
     // The system's calls would cut the path short at a NUL and find another file.
     if (full_path.find('\0') != std::string_view::npos)
         return false;
+#ifdef _WIN32
     try {
         const std::filesystem::path path(std::u8string(full_path.begin(), full_path.end()));
         std::error_code error;
@@ -20,6 +25,17 @@ bool is_regular_file(std::string_view full_path)
         // Converting a name the system cannot represent, or running out of memory.
         return false;
     }
+#else
+    // The bytes go to the system as they are; a stat per entry is most of
+    // the run's time, so nothing is built around it.
+    try {
+        const std::string path(full_path);
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    } catch (...) {
+        return false;  // out of memory
+    }
+#endif
 }
 
 }  // namespace quillmere

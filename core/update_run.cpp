@@ -18,7 +18,11 @@ namespace {
 
 std::string concat(std::initializer_list<std::string_view> pieces)
 {
+    size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
     std::string joined;
+    joined.reserve(size);
     for (std::string_view piece : pieces)
         joined += piece;
     return joined;
@@ -69,7 +73,7 @@ private:
             reporter_.log("⚠ <loc> が見つからない、または空です。スキップします。");
             return;
         }
-        const std::string url{strip(loc.text())};
+        const std::string_view url = strip(loc.text());
         if (!lastmod) {
             lastmod = add_lastmod(entry);
             reporter_.log(concat({"ℹ <lastmod> が無かったため新規追加: ", url}));
@@ -91,7 +95,8 @@ private:
     // it before the lastmod text is looked at.
     void check_times(XmlElement lastmod, const std::string& url_path, const std::string& file)
     {
-        const std::string old_text{lastmod.text()};
+        // Stays valid after set_text: the document keeps every text it held.
+        const std::string_view old_text = lastmod.text();
         Instant file_dt_cmp;
         std::optional<Instant> lastmod_dt_cmp;
         try {
@@ -110,7 +115,7 @@ private:
             reporter_.log(concat({"🟢 最新です: ", url_path}));
             return;
         }
-        const std::string old_value = old_text.empty() ? std::string("(空)") : std::string(strip(old_text));
+        const std::string_view old_value = old_text.empty() ? std::string_view("(空)") : strip(old_text);
         const std::string new_value = format_utc_z(file_dt_cmp);
         set_text(lastmod, new_value);
         reporter_.log(concat({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"}));

@@ -24,17 +24,23 @@ bool is_scheme_char(char c)
     return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-std::string without_ignored_characters(std::string_view url)
+bool is_ignored(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// A view of the URL itself when nothing inside it is dropped, as is usual;
+// otherwise of `kept`, which holds the rest.
+std::string_view without_ignored_characters(std::string_view url, std::string& kept)
 {
     size_t start = 0;
     while (start < url.size() && static_cast<unsigned char>(url[start]) <= 0x20)
         ++start;
-    std::string text;
-    text.reserve(url.size() - start);
-    for (char c : url.substr(start))
-        if (c != '\t' && c != '\n' && c != '\r')
-            text += c;
-    return text;
+    url.remove_prefix(start);
+    if (std::none_of(url.begin(), url.end(), is_ignored))
+        return url;
+    kept.reserve(url.size());
+    for (char c : url)
+        if (!is_ignored(c))
+            kept += c;
+    return kept;
 }
 
 struct SchemeSplit {
@@ -61,8 +67,8 @@ std::string_view without_authority(std::string_view rest)
 {
     if (!rest.starts_with("//"))
         return rest;
-    const size_t end = rest.find_first_of("/?#", 2);
-    return end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    const auto end = std::find_if(rest.begin() + 2, rest.end(), [](char c) { return c == '/' || c == '?' || c == '#'; });
+    return rest.substr(static_cast<size_t>(end - rest.begin()));
 }
 
 std::string_view before_first(std::string_view rest, char c)
@@ -91,7 +97,8 @@ std::string_view without_last_parameters(std::string_view path)
 
 std::string url_path_of(std::string_view url)
 {
-    const std::string text = without_ignored_characters(url);
+    std::string kept;
+    const std::string_view text = without_ignored_characters(url, kept);
     const auto [scheme, rest] = split_scheme(text);
     std::string_view path = without_authority(rest);
     path = before_first(path, '#');

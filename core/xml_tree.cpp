@@ -1,5 +1,7 @@
 #include "xml_tree.h"
 
+#include <algorithm>
+
 namespace quillmere {
 
 namespace {
@@ -53,9 +55,25 @@ uint32_t NameTable::intern(std::string_view namespace_uri, std::string_view loca
     return intern(joined(namespace_uri, local_name));
 }
 
+// The run looks up the same few names for every entry, so the joined name
+// is put together without allocating where it fits on the stack.
 uint32_t NameTable::find(std::string_view namespace_uri, std::string_view local_name) const
 {
-    auto found = name_ids_.find(joined(namespace_uri, local_name));
+    char room[256];
+    std::string longer;
+    std::string_view key;
+    if (namespace_uri.empty()) {
+        key = local_name;
+    } else if (namespace_uri.size() + 1 + local_name.size() <= sizeof room) {
+        char* end = std::copy(namespace_uri.begin(), namespace_uri.end(), room);
+        *end++ = namespace_separator;
+        end = std::copy(local_name.begin(), local_name.end(), end);
+        key = std::string_view(room, static_cast<size_t>(end - room));
+    } else {
+        longer = joined(namespace_uri, local_name);
+        key = longer;
+    }
+    auto found = name_ids_.find(key);
     return found == name_ids_.end() ? no_index : found->second;
 }
 

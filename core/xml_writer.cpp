@@ -17,6 +17,8 @@ namespace {
 struct WrittenName {
     std::string element;
     std::string attribute;
+    std::string start_tag_opening;  // "<" and the element form
+    std::string end_tag;            // "</", the element form and ">"
     uint32_t namespace_id = 0;
     bool unprefixed = false;
 };
@@ -27,8 +29,11 @@ public:
         : tree_(tree), root_(root), prefixes_(assign_prefixes(tree, root, prefix_table())), out_(sink, line_end)
     {
         names_.resize(tree.names.name_count());
-        for (uint32_t id = 0; id < names_.size(); ++id)
+        for (uint32_t id = 0; id < names_.size(); ++id) {
             names_[id] = written_name(id);
+            names_[id].start_tag_opening = "<" + names_[id].element;
+            names_[id].end_tag = "</" + names_[id].element + ">";
+        }
     }
 
     void write()
@@ -78,8 +83,7 @@ private:
     {
         const XmlNode& node = tree_.nodes[index];
         const WrittenName& name = names_[node.name];
-        out_.put("<");
-        out_.put(name.element);
+        out_.put(name.start_tag_opening);
         // Only the default namespace can change below the root: an unprefixed
         // name must be read back in the namespace it had.
         uint32_t in_scope = scoped_defaults_.empty() ? 0 : scoped_defaults_.back();
@@ -111,11 +115,8 @@ private:
     {
         const XmlNode& node = tree_.nodes[index];
         scoped_defaults_.pop_back();
-        if (!is_empty(node)) {
-            out_.put("</");
-            out_.put(names_[node.name].element);
-            out_.put(">");
-        }
+        if (!is_empty(node))
+            out_.put(names_[node.name].end_tag);
         out_.put_text(node.tail.view());
     }
 
