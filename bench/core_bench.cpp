@@ -8,6 +8,7 @@
 #include "peak_memory.h"
 
 #include "dated_copy.h"
+#include "file_time.h"
 #include "lastmod.h"
 #include "prefix_table.h"
 #include "update_run.h"
@@ -229,6 +230,19 @@ void floor_all(benchmark::State& state)
     });
 }
 
+// The two look-ups the run makes for each file it finds, beside the floor's one.
+void file_lookups(benchmark::State& state)
+{
+    const GeneratedSite& site = site_of(static_cast<size_t>(state.range(0)));
+    measure(state, [&](benchmark::State&) {
+        for (const std::string& file : site.files()) {
+            if (!is_regular_file(file))
+                throw std::runtime_error("a generated file is missing");
+            benchmark::DoNotOptimize(file_time(file));
+        }
+    });
+}
+
 void site_sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(small_site)->Arg(large_site)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -241,6 +255,7 @@ BENCHMARK(floor_all)->Apply(site_sizes);
 BENCHMARK(floor_parse)->Apply(site_sizes);
 BENCHMARK(floor_stat)->Apply(site_sizes);
 BENCHMARK(floor_write)->Apply(site_sizes);
+BENCHMARK(file_lookups)->Apply(site_sizes);
 
 // Values as sitemaps in the wild write them: dates alone, UTC, offsets,
 // fractions, week dates, basic forms and surrounding white space.
@@ -334,7 +349,7 @@ void print_row(const MedianTimes& times, const Row& row)
 
 void print_summary(const MedianTimes& times)
 {
-    std::printf("\nCore, generated site, median times measured side by side\n\n");
+    std::printf("### Core on a generated site, medians measured side by side\n\n");
     std::printf("| step | N = 5,000 | ratio | N = 50,000 | ratio | 50,000 / 5,000 |\n");
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     const Row rows[] = {
@@ -345,6 +360,7 @@ void print_summary(const MedianTimes& times)
         {"floor part: expat, handlers do nothing", "floor_parse", nullptr},
         {"floor part: one stat of each file", "floor_stat", nullptr},
         {"floor part: writing the same bytes", "floor_write", nullptr},
+        {"the run's file look-ups: regular-file test and file time of each file", "file_lookups", "floor_stat"},
     };
     for (const Row& row : rows)
         print_row(times, row);
@@ -365,7 +381,7 @@ void print_peak_memory_table()
         const PeakMemory peak =
             measure_in_child({std::string(peak_child_flag), site.sitemap_path(), site.folder_path()});
         const double file = static_cast<double>(site.sitemap_size());
-        std::printf("| N = %zu | %s | %s | %s |\n", entries, megabytes_text(file).c_str(),
+        std::printf("| N = %s | %s | %s | %s |\n", entries == small_site ? "5,000" : "50,000", megabytes_text(file).c_str(),
                     megabytes_text(static_cast<double>(peak.growth())).c_str(),
                     ratio_text(static_cast<double>(peak.growth()) / file).c_str());
     }

@@ -1,5 +1,7 @@
 #include "median_times.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace quillmere::bench {
@@ -29,6 +31,8 @@ std::string formatted(const char* format, double value)
 }
 
 }  // namespace
+
+MedianTimes::MedianTimes() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void MedianTimes::ReportRuns(const std::vector<Run>& runs)
 {

@@ -13,6 +13,8 @@ namespace quillmere::bench {
 
 class MedianTimes : public benchmark::ConsoleReporter {
 public:
+    // In colour only on a terminal, so that a saved report stays plain text.
+    MedianTimes();
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Seconds of real time per iteration for "function/argument", if measured.
