@@ -27,10 +27,17 @@ bool is_regular_file(std::string_view full_path)
     }
 #else
     // The bytes go to the system as they are; a stat per entry is most of
-    // the run's time, so nothing is built around it.
+    // the run's time, so nothing is built around it and a path of usual
+    // length is made NUL-terminated on the stack.
+    struct stat status {};
+    char room[1024];
+    if (full_path.size() < sizeof room) {
+        full_path.copy(room, full_path.size());
+        room[full_path.size()] = '\0';
+        return ::stat(room, &status) == 0 && S_ISREG(status.st_mode);
+    }
     try {
         const std::string path(full_path);
-        struct stat status {};
         return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
     } catch (...) {
         return false;  // out of memory
