@@ -88,5 +88,25 @@ TEST(SitemapDocument, HandlesAndViewsOutliveChangesAndMoves)
     EXPECT_FALSE(added.back().next_sibling());
 }
 
+TEST(SitemapDocument, ChildFoundOnceAddedAfterItsNameWasLookedForInVain)
+{
+    const SitemapDocument document = parse_document(
+        "<urlset xmlns='http://www.sitemaps.org/schemas/sitemap/0.9'>"
+        "<url><loc>a</loc><priority>1</priority><changefreq>daily</changefreq></url></urlset>");
+    const XmlElement entry = find_entries(document.root()).at(0);
+    EXPECT_FALSE(find_child(entry, "lastmod"));
+    const XmlElement added = add_lastmod(entry);
+    EXPECT_EQ(find_child(entry, "lastmod"), added);
+    // More names than are remembered, asked for in turn, each still right.
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : {"loc", "priority", "changefreq", "lastmod", "video", "url"}) {
+            SCOPED_TRACE(name);
+            const XmlElement found = find_child(entry, name);
+            EXPECT_EQ(found.local_name(), std::string_view(name) == "video" || std::string_view(name) == "url"
+                                              ? std::string_view() : std::string_view(name));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmere
