@@ -16,6 +16,15 @@ public:
         result_.prefixes.resize(tree.names.namespace_count());
         element_names_met_.resize(tree.names.name_count());
         attribute_names_met_.resize(tree.names.name_count());
+        count_what_is_to_meet();
+    }
+
+    // Every name in the table is used by some element or attribute, so once
+    // all namespaces and all attribute names have been met, the rest of the
+    // tree can change nothing.
+    bool all_met() const
+    {
+        return namespaces_met_ == namespaces_to_meet_ && attribute_names_to_meet_ == 0;
     }
 
     void meet_element(uint32_t name)
@@ -28,6 +37,7 @@ public:
     {
         if (std::exchange(attribute_names_met_[name], char{1}))
             return;
+        --attribute_names_to_meet_;
         const uint32_t id = tree_.names.name(name).namespace_id;
         meet(id);
         if (id != 0 && result_.prefixes[id]->empty() && result_.attribute_prefix_of_default.empty())
@@ -41,10 +51,25 @@ public:
     }
 
 private:
+    void count_what_is_to_meet()
+    {
+        std::vector<char> used(tree_.names.namespace_count());
+        for (uint32_t name = 0; name < tree_.names.name_count(); ++name)
+            used[tree_.names.name(name).namespace_id] = 1;
+        for (uint32_t id = 1; id < used.size(); ++id)
+            namespaces_to_meet_ += used[id];
+        std::vector<char> attribute_name(tree_.names.name_count());
+        for (size_t a = 0; a < tree_.attributes.size(); ++a)
+            attribute_name[tree_.attributes[a].name] = 1;
+        for (char named : attribute_name)
+            attribute_names_to_meet_ += named;
+    }
+
     void meet(uint32_t id)
     {
         if (id == 0 || result_.prefixes[id])
             return;
+        ++namespaces_met_;
         const std::string_view uri = tree_.names.namespace_uri(id);
         if (uri == xml_namespace) {
             result_.prefixes[id] = "xml";
@@ -69,6 +94,9 @@ private:
     NamespacePrefixes result_;
     std::vector<char> element_names_met_;
     std::vector<char> attribute_names_met_;
+    size_t namespaces_to_meet_ = 0;
+    size_t namespaces_met_ = 0;
+    size_t attribute_names_to_meet_ = 0;
 };
 
 }  // namespace
@@ -77,7 +105,7 @@ NamespacePrefixes assign_prefixes(const XmlTree& tree, uint32_t root, const Pref
 {
     PrefixAssigner assigner(tree, table);
     TreeWalk walk(tree, root);
-    while (walk.next()) {
+    while (!assigner.all_met() && walk.next()) {
         if (!walk.entering())
             continue;
         const uint32_t node = walk.node();

@@ -26,16 +26,20 @@ std::string unescape_bytes(std::string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto high = text[i] == '%' && i + 2 < text.size() ? hex_value(text[i + 1]) : std::nullopt;
-        auto low = high ? hex_value(text[i + 2]) : std::nullopt;
+    size_t i = 0;
+    for (size_t percent; (percent = text.find('%', i)) != std::string_view::npos;) {
+        bytes.append(text.substr(i, percent - i));
+        auto high = percent + 2 < text.size() ? hex_value(text[percent + 1]) : std::nullopt;
+        auto low = high ? hex_value(text[percent + 2]) : std::nullopt;
         if (low) {
             bytes += static_cast<char>(*high << 4 | *low);
-            i += 2;
+            i = percent + 3;
         } else {
-            bytes += text[i];
+            bytes += '%';
+            i = percent + 1;
         }
     }
+    bytes.append(text.substr(i));
     return bytes;
 }
 
@@ -62,22 +66,31 @@ std::string replace_ill_formed(std::string_view bytes)
     return text;
 }
 
-bool is_ascii(std::string_view bytes)
+bool is_well_formed(std::string_view bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t length = bytes.size();
+    for (size_t i = 0; i < length;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0)
             return false;
+    }
     return true;
 }
 
 }  // namespace
 
-// Most URLs hold no escape and no byte beyond ASCII, and then the text is
+// Most URLs hold no escape and only well-formed UTF-8, and then the text is
 // its own decoding.
 std::string percent_decode(std::string_view text)
 {
     std::string bytes = text.find('%') == std::string_view::npos ? std::string(text) : unescape_bytes(text);
-    return is_ascii(bytes) ? bytes : replace_ill_formed(bytes);
+    return is_well_formed(bytes) ? bytes : replace_ill_formed(bytes);
 }
 
 }  // namespace quillmere

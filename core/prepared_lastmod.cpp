@@ -13,15 +13,6 @@ PreparedLastmod::PreparedLastmod(std::string_view text) : body_(strip(text))
     }
 }
 
-int PreparedLastmod::byte_at(std::size_t at) const
-{
-    if (at < body_.size())
-        return static_cast<unsigned char>(body_[at]);
-    if (at < size())
-        return static_cast<unsigned char>(utc_offset[at - body_.size()]);
-    return -1;
-}
-
 std::size_t PreparedLastmod::code_point_length_at(std::size_t at) const
 {
     // The replacement is ASCII, so a longer code point lies wholly in the body.

@@ -15,7 +15,14 @@ public:
 
     std::size_t size() const { return body_.size() + (z_replaced_ ? utc_offset.size() : 0); }
     // The byte at `at` as 0..255, or -1 past the end (the text may hold NULs).
-    int byte_at(std::size_t at) const;
+    int byte_at(std::size_t at) const
+    {
+        if (at < body_.size())
+            return static_cast<unsigned char>(body_[at]);
+        if (at < size())
+            return static_cast<unsigned char>(utc_offset[at - body_.size()]);
+        return -1;
+    }
     // Bytes in the code point that begins at `at` (an ill-formed byte is one).
     std::size_t code_point_length_at(std::size_t at) const;
     std::string slice(std::size_t begin, std::size_t end) const;

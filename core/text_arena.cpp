@@ -20,7 +20,7 @@ void TextArena::start_chunk(size_t at_least)
     room_ = size;
 }
 
-bool TextArena::extend(TextSpan& span, std::string_view piece)
+bool TextArena::extend_elsewhere(TextSpan& span, std::string_view piece)
 {
     if (piece.size() > std::numeric_limits<uint32_t>::max() - span.length)
         return false;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -26,12 +28,28 @@ public:
     // Appends a piece to `span`, which must be the span most recently grown
     // or stored, so that its bytes end where the arena's free room begins.
     // Returns false when the text would exceed the span's length limit.
-    bool extend(TextSpan& span, std::string_view piece);
+    bool extend(TextSpan& span, std::string_view piece)
+    {
+        // The usual case, a short piece that fits the current chunk, stays
+        // inline: the reader extends a text once for every piece the parser
+        // hands over.
+        if (piece.size() > room_ || piece.size() > std::numeric_limits<uint32_t>::max() - span.length)
+            return extend_elsewhere(span, piece);
+        if (span.length == 0)
+            span.data = free_;
+        if (!piece.empty())
+            std::memcpy(free_, piece.data(), piece.size());
+        free_ += piece.size();
+        room_ -= piece.size();
+        span.length += static_cast<uint32_t>(piece.size());
+        return true;
+    }
 
     // Stores a whole text as a new span.
     bool store(TextSpan& span, std::string_view text);
 
 private:
+    bool extend_elsewhere(TextSpan& span, std::string_view piece);
     void start_chunk(size_t at_least);
 
     std::vector<std::unique_ptr<char[]>> chunks_;

@@ -52,6 +52,16 @@ public:
     }
 
 private:
+    // A run logs a line for nearly every entry: the lines are put together in
+    // one buffer that keeps its room.
+    void log(std::initializer_list<std::string_view> pieces)
+    {
+        line_.clear();
+        for (std::string_view piece : pieces)
+            line_ += piece;
+        reporter_.log(line_);
+    }
+
     std::optional<SitemapDocument> read()
     {
         reporter_.log("XMLファイルを読み込み中...");
@@ -60,7 +70,7 @@ private:
         } catch (const std::exception& failure) {
             reporter_.notice(NoticeKind::error, "読み込みエラー",
                              concat({"XMLの読み込みに失敗しました。\n", failure.what()}));
-            reporter_.log(concat({"❌ XML読み込み失敗: ", failure.what()}));
+            log({"❌ XML読み込み失敗: ", failure.what()});
             return std::nullopt;
         }
     }
@@ -69,20 +79,20 @@ private:
     {
         XmlElement loc = find_child(entry, "loc");
         XmlElement lastmod = find_child(entry, "lastmod");
-        if (!loc || is_white_space_only(loc.text())) {
+        const std::string_view url = strip(loc.text());
+        if (!loc || url.empty()) {
             reporter_.log("⚠ <loc> が見つからない、または空です。スキップします。");
             return;
         }
-        const std::string_view url = strip(loc.text());
         if (!lastmod) {
             lastmod = add_lastmod(entry);
-            reporter_.log(concat({"ℹ <lastmod> が無かったため新規追加: ", url}));
+            log({"ℹ <lastmod> が無かったため新規追加: ", url});
         }
         const std::string url_path = url_to_path(url);
         const std::optional<std::string> file = full_path(folder_path_, url_path);
         ++checked_count_;
         if (!file || !is_regular_file(*file)) {
-            reporter_.log(concat({"⚠ ファイルが見つかりません: ", url_path}));
+            log({"⚠ ファイルが見つかりません: ", url_path});
             ++missing_count_;
             return;
         }
@@ -104,21 +114,21 @@ private:
             if (!is_white_space_only(old_text))
                 lastmod_dt_cmp = whole_second(parse_lastmod(old_text));
         } catch (const DateFormatFailure& failure) {
-            reporter_.log(concat({"⚠ 日付形式不正: ", old_text, " (", failure.what(), ")"}));
+            log({"⚠ 日付形式不正: ", old_text, " (", failure.what(), ")"});
             ++invalid_date_count_;
             return;
         } catch (const std::exception& failure) {
-            reporter_.log(concat({"⚠ 処理中エラー: ", url_path, " (", failure.what(), ")"}));
+            log({"⚠ 処理中エラー: ", url_path, " (", failure.what(), ")"});
             return;
         }
         if (lastmod_dt_cmp && file_dt_cmp <= *lastmod_dt_cmp) {
-            reporter_.log(concat({"🟢 最新です: ", url_path}));
+            log({"🟢 最新です: ", url_path});
             return;
         }
         const std::string_view old_value = old_text.empty() ? std::string_view("(空)") : strip(old_text);
         const std::string new_value = format_utc_z(file_dt_cmp);
         set_text(lastmod, new_value);
-        reporter_.log(concat({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"}));
+        log({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"});
         ++updated_count_;
     }
 
@@ -129,16 +139,16 @@ private:
             save_path = dated_copy_path(sitemap_path_, hooks_.now());
             write_document(document, save_path);
         } catch (const std::exception& failure) {
-            reporter_.log(concat({"❌ 保存失敗: ", failure.what()}));
+            log({"❌ 保存失敗: ", failure.what()});
             reporter_.notice(NoticeKind::error, "保存エラー",
                              concat({"XMLの保存に失敗しました。\n", failure.what()}));
             return RunOutcome::save_failed;
         }
         const std::string updated = std::to_string(updated_count_);
-        reporter_.log(concat({"💾 ", updated, " 件更新し、保存しました: ", save_path}));
-        reporter_.log(concat({"📊 チェック: ", std::to_string(checked_count_), " 件 / 更新: ", updated,
+        log({"💾 ", updated, " 件更新し、保存しました: ", save_path});
+        log({"📊 チェック: ", std::to_string(checked_count_), " 件 / 更新: ", updated,
                               " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
-                              std::to_string(invalid_date_count_), " 件"}));
+                              std::to_string(invalid_date_count_), " 件"});
         reporter_.notice(NoticeKind::information, "保存完了",
                          concat({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
         return RunOutcome::saved;
@@ -146,9 +156,9 @@ private:
 
     RunOutcome report_nothing_to_update()
     {
-        reporter_.log(concat({"🔍 更新不要。チェック: ", std::to_string(checked_count_), " 件 / 未検出: ",
+        log({"🔍 更新不要。チェック: ", std::to_string(checked_count_), " 件 / 未検出: ",
                               std::to_string(missing_count_), " 件 / 日付不正: ",
-                              std::to_string(invalid_date_count_), " 件"}));
+                              std::to_string(invalid_date_count_), " 件"});
         reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
         return RunOutcome::nothing_to_update;
     }
@@ -161,6 +171,7 @@ private:
     size_t checked_count_ = 0;
     size_t missing_count_ = 0;
     size_t invalid_date_count_ = 0;
+    std::string line_;
 };
 
 }  // namespace

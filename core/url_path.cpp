@@ -34,7 +34,8 @@ std::string_view without_ignored_characters(std::string_view url, std::string& k
     while (start < url.size() && static_cast<unsigned char>(url[start]) <= 0x20)
         ++start;
     url.remove_prefix(start);
-    if (std::none_of(url.begin(), url.end(), is_ignored))
+    if (url.find('\t') == std::string_view::npos && url.find('\n') == std::string_view::npos
+        && url.find('\r') == std::string_view::npos)
         return url;
     kept.reserve(url.size());
     for (char c : url)
@@ -93,11 +94,10 @@ std::string_view without_last_parameters(std::string_view path)
     return path.substr(0, path.find(';', from));
 }
 
-}  // namespace
 
-std::string url_path_of(std::string_view url)
+// The path as a view of the URL, or of `kept` where characters were dropped.
+std::string_view encoded_path(std::string_view url, std::string& kept)
 {
-    std::string kept;
     const std::string_view text = without_ignored_characters(url, kept);
     const auto [scheme, rest] = split_scheme(text);
     std::string_view path = without_authority(rest);
@@ -105,15 +105,24 @@ std::string url_path_of(std::string_view url)
     path = before_first(path, '?');
     if (takes_parameters(scheme))
         path = without_last_parameters(path);
-    return std::string(path);
+    return path;
+}
+
+}  // namespace
+
+std::string url_path_of(std::string_view url)
+{
+    std::string kept;
+    return std::string(encoded_path(url, kept));
 }
 
 std::string url_to_path(std::string_view url)
 {
+    std::string kept;
+    const std::string_view path = encoded_path(url, kept);
     // Only literal slashes go: an encoded one at the start survives decoding.
-    const std::string path = url_path_of(url);
     const size_t first_kept = std::min(path.find_first_not_of('/'), path.size());
-    std::string decoded = percent_decode(std::string_view(path).substr(first_kept));
+    std::string decoded = percent_decode(path.substr(first_kept));
     if (decoded.empty() || decoded.ends_with('/'))
         decoded += "index.html";
     return decoded;

@@ -18,7 +18,10 @@ struct WrittenName {
     std::string element;
     std::string attribute;
     std::string start_tag_opening;  // "<" and the element form
-    std::string end_tag;            // "</", the element form and ">"
+    // The whole tags of an element without attributes or declarations.
+    std::string start_tag;
+    std::string empty_element_tag;
+    std::string end_tag;
     uint32_t namespace_id = 0;
     bool unprefixed = false;
 };
@@ -31,8 +34,11 @@ public:
         names_.resize(tree.names.name_count());
         for (uint32_t id = 0; id < names_.size(); ++id) {
             names_[id] = written_name(id);
-            names_[id].start_tag_opening = "<" + names_[id].element;
-            names_[id].end_tag = "</" + names_[id].element + ">";
+            WrittenName& name = names_[id];
+            name.start_tag_opening = "<" + name.element;
+            name.start_tag = name.start_tag_opening + ">";
+            name.empty_element_tag = name.start_tag_opening + " />";
+            name.end_tag = "</" + name.element + ">";
         }
     }
 
@@ -83,10 +89,23 @@ private:
     {
         const XmlNode& node = tree_.nodes[index];
         const WrittenName& name = names_[node.name];
-        out_.put(name.start_tag_opening);
         // Only the default namespace can change below the root: an unprefixed
         // name must be read back in the namespace it had.
         uint32_t in_scope = scoped_defaults_.empty() ? 0 : scoped_defaults_.back();
+        const uint32_t attributes_end = tree_.attributes_end(index);
+        const bool plain = index != root_ && attributes_end == node.first_attribute
+                           && !(name.unprefixed && name.namespace_id != in_scope);
+        if (plain) {
+            scoped_defaults_.push_back(in_scope);
+            if (is_empty(node)) {
+                out_.put(name.empty_element_tag);
+            } else {
+                out_.put(name.start_tag);
+                out_.put_text(node.text.view());
+            }
+            return;
+        }
+        out_.put(name.start_tag_opening);
         if (index == root_)
             in_scope = put_root_declarations(name.unprefixed ? name.namespace_id : prefixes_.default_namespace);
         if (name.unprefixed && name.namespace_id != in_scope) {
@@ -94,7 +113,6 @@ private:
             in_scope = name.namespace_id;
         }
         scoped_defaults_.push_back(in_scope);
-        const uint32_t attributes_end = tree_.attributes_end(index);
         for (uint32_t a = node.first_attribute; a < attributes_end; ++a) {
             const XmlAttribute& attribute = tree_.attributes[a];
             out_.put(" ");

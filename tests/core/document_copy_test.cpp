@@ -52,6 +52,7 @@ TEST(DocumentCopy, EveryFixtureGivesItsExpectedBytesAndReadsBackTheSame)
         {"many_namespaces.xml", "many_namespaces.expected.xml", Edit::none},
         {"own_root_namespace.xml", "own_root_namespace.expected.xml", Edit::none},
         {"file_uses_ns0.xml", "file_uses_ns0.expected.xml", Edit::none},
+        {"late_names.xml", "late_names.expected.xml", Edit::none},
         {"empty_elements.xml", "empty_elements.expected.xml", Edit::none},
         {"escaping.xml", "escaping.expected.xml", Edit::none},
         {"prolog.xml", "prolog.expected.xml", Edit::none},
