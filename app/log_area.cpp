@@ -9,11 +9,12 @@
 
 namespace quillmere {
 
-LogArea::LogArea(QWidget* parent) : QPlainTextEdit(parent)
+LogArea::LogArea(QWidget* parent) : QPlainTextEdit(parent), scroll_bar_(new LogScrollBar)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -64,6 +65,14 @@ void LogArea::scroll_to_end()
 {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void LogArea::append_and_show_end(const QString& text)
+{
+    scroll_bar_->hold();
+    append_at_end(text);
+    scroll_to_end();
+    scroll_bar_->release();
 }
 
 }  // namespace quillmere

@@ -2,6 +2,8 @@
 // word boundaries, with a vertical scroll bar always shown and none across.
 #pragma once
 
+#include "log_scroll_bar.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -21,6 +23,12 @@ public:
     // Brings the end of the content, the empty line after the last line feed
     // included, into view.
     void scroll_to_end();
+    // Both of the above for one log line, with the scroll bar repainted at
+    // most once, for where it ends up.
+    void append_and_show_end(const QString& text);
+
+private:
+    LogScrollBar* scroll_bar_;
 };
 
 }  // namespace quillmere

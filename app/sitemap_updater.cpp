@@ -80,8 +80,7 @@ SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock
 
 void SitemapUpdater::log(std::string_view message)
 {
-    status_text->append_at_end(log_line(clock(), message));
-    status_text->scroll_to_end();
+    status_text->append_and_show_end(log_line(clock(), message));
     flusher->flush();
 }
 

@@ -108,8 +108,7 @@ void log_with_flush(benchmark::State& state)
 void append_without_flush(benchmark::State& state)
 {
     per_line(state, [](SitemapUpdater& updater, const std::string& line) {
-        updater.status_text->append_at_end(log_line(QTime::currentTime(), line));
-        updater.status_text->scroll_to_end();
+        updater.status_text->append_and_show_end(log_line(QTime::currentTime(), line));
     });
     settle();
 }
@@ -132,8 +131,7 @@ void insert_at_end_with_flush(benchmark::State& state)
 void append_with_posted_events(benchmark::State& state)
 {
     per_line(state, [](SitemapUpdater& updater, const std::string& line) {
-        updater.status_text->append_at_end(log_line(QTime::currentTime(), line));
-        updater.status_text->scroll_to_end();
+        updater.status_text->append_and_show_end(log_line(QTime::currentTime(), line));
         QCoreApplication::sendPostedEvents();
     });
 }
@@ -142,8 +140,7 @@ void append_with_posted_events(benchmark::State& state)
 void append_with_viewport_repaint(benchmark::State& state)
 {
     per_line(state, [](SitemapUpdater& updater, const std::string& line) {
-        updater.status_text->append_at_end(log_line(QTime::currentTime(), line));
-        updater.status_text->scroll_to_end();
+        updater.status_text->append_and_show_end(log_line(QTime::currentTime(), line));
         updater.status_text->viewport()->repaint();
     });
 }

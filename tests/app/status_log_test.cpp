@@ -1,6 +1,8 @@
 #include "main_window_fixture.h"
 
+#include <QBackingStore>
 #include <QEvent>
+#include <QImage>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -150,6 +152,37 @@ TEST_F(MainWindowTest, LogRepaintsBeforeReturning)
     updater.log("second");
 
     EXPECT_GT(paints.count, 0);
+}
+
+// What the window shows of a widget, read from its backing store.
+QImage on_screen(QWidget& window, QWidget* widget)
+{
+    const auto* shown = static_cast<const QImage*>(window.backingStore()->paintDevice());
+    return shown->copy(QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage painted_anew(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(MainWindowTest, ScrollBarOnScreenFollowsTheLogWhileSparingRepaints)
+{
+    window.show();
+    QScrollBar* bar = updater.status_text->verticalScrollBar();
+    EventCounter paints(QEvent::Paint);
+    bar->installEventFilter(&paints);
+    for (int i = 0; i < 400; ++i) {
+        updater.log("line " + std::to_string(i));
+        if (i % 20 == 0) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(on_screen(window, bar) == painted_anew(bar));
+        }
+    }
+    EXPECT_GT(paints.count, 0) << "the handle shrank and moved while the log began to scroll";
+    EXPECT_LT(paints.count, 200) << "the handle stood still in a long log";
+
+    bar->setValue(0);
+    updater.log("back to the end");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(on_screen(window, bar) == painted_anew(bar));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowWhileTheLogFlushesIsRefused)
