@@ -147,8 +147,8 @@ private:
         const std::string updated = std::to_string(updated_count_);
         log({"💾 ", updated, " 件更新し、保存しました: ", save_path});
         log({"📊 チェック: ", std::to_string(checked_count_), " 件 / 更新: ", updated,
-                              " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
-                              std::to_string(invalid_date_count_), " 件"});
+             " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
+             std::to_string(invalid_date_count_), " 件"});
         reporter_.notice(NoticeKind::information, "保存完了",
                          concat({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
         return RunOutcome::saved;
@@ -157,8 +157,7 @@ private:
     RunOutcome report_nothing_to_update()
     {
         log({"🔍 更新不要。チェック: ", std::to_string(checked_count_), " 件 / 未検出: ",
-                              std::to_string(missing_count_), " 件 / 日付不正: ",
-                              std::to_string(invalid_date_count_), " 件"});
+             std::to_string(missing_count_), " 件 / 日付不正: ", std::to_string(invalid_date_count_), " 件"});
         reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
         return RunOutcome::nothing_to_update;
     }
