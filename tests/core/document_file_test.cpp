@@ -1,4 +1,5 @@
 #include "document_test_support.h"
+#include "fault_harness.h"
 #include "prefix_table.h"
 #include "xml_reader.h"
 
@@ -88,17 +89,24 @@ TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
     }
 }
 
+// As root the folder's mode would not stop the write, so the write takes
+// place in a child that has given up root for an unprivileged user.
 TEST(DocumentFile, AReadOnlyFolderGetsNoFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    TempFolder folder;
-    const std::string path = folder.file("locked/sitemap.xml");
-    fs::create_directory(folder.file("locked"));
-    fs::permissions(folder.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(failure_of_writing(sample_document(1), path), "Permission denied (error 13): " + path);
-    fs::permissions(folder.file("locked"), fs::perms::owner_all);
-    EXPECT_TRUE(fs::is_empty(folder.file("locked")));
+    const testing::ScratchSite scratch;
+    const std::string path = (scratch.maps / "sitemap.xml").string();
+    fs::permissions(scratch.maps, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const SitemapDocument document = sample_document(1);
+
+    const testing::ChildResult child =
+        testing::run_in_child(testing::leave_root, [&] { return failure_of_writing(document, path); });
+
+    if (child.output == testing::could_not_leave_root)
+        GTEST_SKIP() << "running as root without the right to change user";
+    ASSERT_TRUE(child.exited_normally) << child.output;
+    EXPECT_EQ(child.output, "Permission denied (error 13): " + path);
+    EXPECT_TRUE(fs::is_empty(scratch.maps));
 }
 
 // The child process may write only a few bytes to any file, as on a disk

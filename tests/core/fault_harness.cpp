@@ -1,6 +1,7 @@
 #include "fault_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +139,16 @@ ChildResult run_in_child(const std::function<void()>& prepare, const std::functi
     ::waitpid(child, &status, 0);
     result.exited_normally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
+}
+
+void leave_root()
+{
+    if (::geteuid() != 0)
+        return;
+    // The supplementary groups go first: root's group 0 would otherwise
+    // still open folders that are writable by their group.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        throw std::runtime_error("cannot leave root");
 }
 
 std::string joined_events(const std::vector<std::string>& events)

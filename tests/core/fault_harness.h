@@ -62,6 +62,13 @@ struct ChildResult {
 // sends back its result. An exception in the child is sent back as its text.
 ChildResult run_in_child(const std::function<void()>& prepare, const std::function<std::string()>& body);
 
+// A `prepare` for run_in_child. Modes do not bind root, so as root it becomes
+// user and group 65534 with no other groups; any other user stays as it is.
+void leave_root();
+
+// What the child sends back when it holds root but may not change user.
+inline constexpr std::string_view could_not_leave_root = "exception in the child: cannot leave root";
+
 // Events joined so that they survive the trip from a child, and split again.
 std::string joined_events(const std::vector<std::string>& events);
 std::vector<std::string> split_events(const std::string& joined);

@@ -1,3 +1,4 @@
+#include "fault_harness.h"
 #include "url_path.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using quillmere::is_regular_file;
+using quillmere::testing::ChildResult;
+using quillmere::testing::could_not_leave_root;
+using quillmere::testing::leave_root;
+using quillmere::testing::run_in_child;
 
 namespace {
 
@@ -73,10 +78,24 @@ TEST_F(RegularFile, FollowsLinksAndAnswersNoForEverythingElse)
     EXPECT_FALSE(is_regular_file("/dev/null")) << "a device";
 }
 
+// As root every folder may be searched, so the look-ups take place in a
+// child that has given up root for an unprivileged user. The file beside the
+// folder shows that the child reaches everything else.
 TEST_F(RegularFile, FolderThatMayNotBeSearched)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may search any folder";
-    fs::permissions(root / "dir", fs::perms::owner_exec, fs::perm_options::remove);
-    EXPECT_FALSE(is_regular_file(path_of("dir/\u3042.html")));
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(root / "dir", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove);
+
+    const ChildResult child = run_in_child(leave_root, [&] {
+        std::string found;
+        for (const char* relative : {"a.html", "dir/\u3042.html"})
+            found += std::string(relative) + (is_regular_file(path_of(relative)) ? ": yes\n" : ": no\n");
+        return found;
+    });
+
+    if (child.output == could_not_leave_root)
+        GTEST_SKIP() << "running as root without the right to change user";
+    ASSERT_TRUE(child.exited_normally) << child.output;
+    EXPECT_EQ(child.output, "a.html: yes\ndir/\u3042.html: no\n");
 }

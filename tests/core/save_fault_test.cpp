@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -120,14 +119,10 @@ TEST(SaveFault, ReadOnlyFolderCreatesNothing)
     fs::permissions(scratch.maps, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
-    const ChildResult child = run_in_child(
-        [] {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                throw std::runtime_error("cannot leave root");
-        },
-        [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
+    const ChildResult child =
+        run_in_child(leave_root, [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
 
-    if (child.output == "exception in the child: cannot leave root")
+    if (child.output == could_not_leave_root)
         GTEST_SKIP() << "running as root without the right to change user";
     ASSERT_TRUE(child.exited_normally) << child.output;
     const std::string reason = expect_save_failure(split_events(child.output));
