@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quillmere {
@@ -113,28 +110,8 @@ TEST(DocumentFile, AReadOnlyFolderGetsNoFile)
 // that fills up; it sends the reason of its failure back through a pipe.
 std::string reason_of_a_write_cut_short(const SitemapDocument& document, const std::string& path)
 {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string reason = failure_of_writing(document, path);
-        const ssize_t sent = ::write(pipe_ends[1], reason.data(), reason.size());
-        ::_exit(sent == static_cast<ssize_t>(reason.size()) ? 0 : 1);
-    }
-    ::close(pipe_ends[1]);
-    std::string reason;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-        reason.append(buffer, static_cast<size_t>(got));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return reason;
+    return testing::run_in_child(testing::limit_file_size, [&] { return failure_of_writing(document, path); })
+        .output;
 }
 
 TEST(DocumentFile, AWriteCutShortLeavesTheOldFileWhole)

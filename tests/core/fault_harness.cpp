@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <stdexcept>
 
@@ -172,6 +174,14 @@ std::vector<std::string> split_events(const std::string& joined)
         start = end + 1;
     }
     return events;
+}
+
+void limit_file_size()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small_files{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &small_files) != 0)
+        throw std::runtime_error("cannot limit the file size");
 }
 
 }  // namespace quillmere::testing

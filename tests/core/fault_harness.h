@@ -66,6 +66,10 @@ ChildResult run_in_child(const std::function<void()>& prepare, const std::functi
 // user and group 65534 with no other groups; any other user stays as it is.
 void leave_root();
 
+// A `prepare` for run_in_child: files may grow to 4 KiB only, and a write
+// beyond that fails with EFBIG instead of killing the child.
+void limit_file_size();
+
 // What the child sends back when it holds root but may not change user.
 inline constexpr std::string_view could_not_leave_root = "exception in the child: cannot leave root";
 

@@ -8,10 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -89,13 +87,7 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
         const auto files_before = names_in(scratch.maps);
 
         const ChildResult child = run_in_child(
-            [] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit small_files{4096, 4096};
-                if (::setrlimit(RLIMIT_FSIZE, &small_files) != 0)
-                    throw std::runtime_error("cannot limit the file size");
-            },
-            [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
+            limit_file_size, [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
 
         ASSERT_TRUE(child.exited_normally) << child.output;
         EXPECT_THAT(expect_save_failure(split_events(child.output)), HasSubstr(std::strerror(EFBIG)));
