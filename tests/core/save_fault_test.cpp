@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace quillmere;
