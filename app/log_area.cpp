@@ -1,6 +1,7 @@
 #include "log_area.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,9 +10,26 @@
 
 namespace quillmere {
 
+namespace {
+
+// The system's fixed font names a generic family ("monospace"), which the font
+// database resolves anew for each script run, with that script's language: a
+// run the layout gives to kana, which takes in the time stamp, digits and
+// punctuation before it, would get a Japanese font for its ASCII as well.
+// Naming the family that the generic one resolves to keeps every ASCII
+// character in that font; other fonts then only fill in what it lacks.
+QFont log_font()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamily(QFontInfo(font).family());
+    return font;
+}
+
+}  // namespace
+
 LogArea::LogArea(QWidget* parent) : QPlainTextEdit(parent), scroll_bar_(new LogScrollBar)
 {
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(log_font());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBar(scroll_bar_);

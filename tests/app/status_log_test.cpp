@@ -2,6 +2,11 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QImage>
 #include <QMetaObject>
 #include <QScrollBar>
@@ -66,6 +71,48 @@ TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)
         for (const std::string& message : c.messages)
             updater.log(message);
         EXPECT_EQ(log_text(), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, LogDrawsEveryAsciiCharacterInTheAreasFixedFont)
+{
+    // Lines led by a kana word after the symbol were the ones whose time stamp
+    // and digits came out in a Japanese font.
+    const char* const messages[] = {
+        "✅ 更新: section8/page296.html  [2025-01-01 -> 2026-12-15T11:04:35Z]",
+        "⚠ ファイルが見つかりません: section6/page294.html",
+        "⚠ <loc> が見つからない、または空です。スキップします。",
+        "📊 チェック: 300 件 / 更新: 275 件 / 未検出: 18 件 / 日付不正: 7 件",
+        "💾 275 件更新し、保存しました: /tmp/sitemap-20261215-110508.xml",
+    };
+    window.show();
+    for (const char* message : messages)
+        updater.log(message);
+
+    const QFontInfo area_font(updater.status_text->font());
+    EXPECT_TRUE(area_font.fixedPitch()) << area_font.family().toStdString();
+    for (QTextBlock block = updater.status_text->document()->begin(); block.isValid();
+         block = block.next()) {
+        const QString text = block.text();
+        if (text.isEmpty())
+            continue;
+        SCOPED_TRACE(text.toStdString());
+        QString ascii_in_other_fonts;
+        QString without_glyph;
+        for (int i = 0; i < text.size(); ++i) {
+            const int length = text.at(i).isHighSurrogate() ? 2 : 1;
+            const QList<QGlyphRun> runs = block.layout()->glyphRuns(i, length);
+            ASSERT_FALSE(runs.isEmpty()) << "no glyphs at " << i;
+            for (const QGlyphRun& run : runs) {
+                if (text.at(i).unicode() < 0x80 && run.rawFont().familyName() != area_font.family())
+                    ascii_in_other_fonts += text.at(i);
+                if (run.glyphIndexes().contains(0u))
+                    without_glyph += text.mid(i, length);
+            }
+            i += length - 1;
+        }
+        EXPECT_EQ(ascii_in_other_fonts.toStdString(), "");
+        EXPECT_EQ(without_glyph.toStdString(), "");
     }
 }
 
