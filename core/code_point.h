@@ -17,4 +17,7 @@ struct CodePoint {
 // The code point that begins at byte `at`, which must lie inside `text`.
 CodePoint code_point_at(std::string_view text, std::size_t at);
 
+// The code point that ends just before byte `end`, which must be above 0.
+CodePoint code_point_before(std::string_view text, std::size_t end);
+
 }  // namespace quillmere

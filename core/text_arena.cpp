@@ -1,7 +1,6 @@
 #include "text_arena.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace quillmere {
@@ -35,19 +34,10 @@ bool TextArena::extend_elsewhere(TextSpan& span, std::string_view piece)
         if (sole_occupant)
             chunks_.pop_back();
         start_chunk(2 * (so_far.size() + piece.size()));
-        if (!so_far.empty())
-            std::memcpy(free_, so_far.data(), so_far.size());
-        span.data = free_;
-        free_ += so_far.size();
-        room_ -= so_far.size();
+        span = TextSpan{};
+        append_here(span, so_far);
     }
-    if (span.length == 0)
-        span.data = free_;
-    if (!piece.empty())
-        std::memcpy(free_, piece.data(), piece.size());
-    free_ += piece.size();
-    room_ -= piece.size();
-    span.length += static_cast<uint32_t>(piece.size());
+    append_here(span, piece);
     return true;
 }
 

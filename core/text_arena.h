@@ -35,13 +35,7 @@ public:
         // hands over.
         if (piece.size() > room_ || piece.size() > std::numeric_limits<uint32_t>::max() - span.length)
             return extend_elsewhere(span, piece);
-        if (span.length == 0)
-            span.data = free_;
-        if (!piece.empty())
-            std::memcpy(free_, piece.data(), piece.size());
-        free_ += piece.size();
-        room_ -= piece.size();
-        span.length += static_cast<uint32_t>(piece.size());
+        append_here(span, piece);
         return true;
     }
 
@@ -49,6 +43,18 @@ public:
     bool store(TextSpan& span, std::string_view text);
 
 private:
+    // Puts the piece at the free end of the current chunk, which has room.
+    void append_here(TextSpan& span, std::string_view piece)
+    {
+        if (span.length == 0)
+            span.data = free_;
+        if (!piece.empty())
+            std::memcpy(free_, piece.data(), piece.size());
+        free_ += piece.size();
+        room_ -= piece.size();
+        span.length += static_cast<uint32_t>(piece.size());
+    }
+
     bool extend_elsewhere(TextSpan& span, std::string_view piece);
     void start_chunk(size_t at_least);
 
