@@ -2,7 +2,7 @@
 // ones come from the platform, tests answer them without a person.
 #pragma once
 
-#include "reporter.h"
+#include "run/reporter.h"
 
 #include <QString>
 #include <QWidget>

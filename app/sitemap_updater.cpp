@@ -1,7 +1,7 @@
 #include "sitemap_updater.h"
 
-#include "update_run.h"
-#include "url_path.h"
+#include "run/update_run.h"
+#include "url/url_path.h"
 
 #include <QBoxLayout>
 #include <QColor>

@@ -5,7 +5,7 @@
 
 #include "dialogs.h"
 #include "display_flush.h"
-#include "lastmod.h"
+#include "lastmod/lastmod.h"
 #include "log_area.h"
 #include "log_line.h"
 #include "platform_dialogs.h"

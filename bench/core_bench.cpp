@@ -7,14 +7,15 @@
 #include "median_times.h"
 #include "peak_memory.h"
 
-#include "dated_copy.h"
-#include "file_time.h"
-#include "lastmod.h"
-#include "prefix_table.h"
-#include "update_run.h"
-#include "url_path.h"
-#include "xml_reader.h"
-#include "xml_writer.h"
+#include "run/dated_copy.h"
+#include "lastmod/file_time.h"
+#include "lastmod/lastmod.h"
+#include "xml/prefix_table.h"
+#include "run/update_run.h"
+#include "platform/regular_file.h"
+#include "url/url_path.h"
+#include "xml/xml_reader.h"
+#include "xml/xml_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>

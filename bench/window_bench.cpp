@@ -9,7 +9,7 @@
 #include "log_line.h"
 #include "main_window.h"
 #include "sitemap_updater.h"
-#include "update_run.h"
+#include "run/update_run.h"
 
 #include <benchmark/benchmark.h>
 

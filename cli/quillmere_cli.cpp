@@ -1,9 +1,9 @@
 // quillmere-cli: one update run from a script or a deploy pipeline. It drives
 // the same core run as the window's update button; log lines go to standard
 // output as they happen, notices to standard error.
-#include "local_time.h"
-#include "reporter.h"
-#include "update_run.h"
+#include "platform/local_time.h"
+#include "run/reporter.h"
+#include "run/update_run.h"
 
 #include <chrono>
 #include <cstdio>

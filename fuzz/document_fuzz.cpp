@@ -3,10 +3,10 @@
 // the copy gives the same tree again: names, attributes, texts and tails.
 #include "failure.h"
 #include "fuzz_checks.h"
-#include "prefix_table.h"
-#include "sitemap_document.h"
-#include "xml_reader.h"
-#include "xml_writer.h"
+#include "xml/prefix_table.h"
+#include "xml/sitemap_document.h"
+#include "xml/xml_reader.h"
+#include "xml/xml_writer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "fuzz_checks.h"
 
-#include "code_point.h"
+#include "text/code_point.h"
 
 #include <cstdio>
 #include <cstdlib>

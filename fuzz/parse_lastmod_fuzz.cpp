@@ -3,8 +3,8 @@
 // in the tool's own form reads as the same whole second.
 #include "failure.h"
 #include "fuzz_checks.h"
-#include "instant_range.h"
-#include "lastmod.h"
+#include "lastmod/instant.h"
+#include "lastmod/lastmod.h"
 
 #include <cstddef>
 #include <cstdint>

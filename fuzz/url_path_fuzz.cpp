@@ -3,9 +3,10 @@
 // either set of path rules it either leads outside or gives the folder
 // followed by plain names, so it never names anything outside by its text.
 // The text is also joined as it is, as a path that no decoding produced.
-#include "code_point.h"
+#include "text/code_point.h"
 #include "fuzz_checks.h"
-#include "url_path.h"
+#include "url/full_path.h"
+#include "url/url_path.h"
 
 #include <cstddef>
 #include <cstdint>

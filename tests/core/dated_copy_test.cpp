@@ -1,4 +1,4 @@
-#include "dated_copy.h"
+#include "run/dated_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "document_test_support.h"
-#include "prefix_table.h"
-#include "xml_reader.h"
+#include "xml/prefix_table.h"
+#include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
 

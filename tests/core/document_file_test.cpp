@@ -1,7 +1,7 @@
 #include "document_test_support.h"
 #include "fault_harness.h"
-#include "prefix_table.h"
-#include "xml_reader.h"
+#include "xml/prefix_table.h"
+#include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
 

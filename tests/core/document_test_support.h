@@ -2,8 +2,8 @@
 // what is written, and a structural comparison of two trees.
 #pragma once
 
-#include "sitemap_document.h"
-#include "xml_writer.h"
+#include "xml/sitemap_document.h"
+#include "xml/xml_writer.h"
 
 #include <gtest/gtest.h>
 

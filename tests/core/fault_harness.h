@@ -4,7 +4,7 @@
 #pragma once
 
 #include "file_bytes.h"
-#include "reporter.h"
+#include "run/reporter.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "file_time.h"
+#include "lastmod/file_time.h"
 
 #include "failure.h"
-#include "file_time_rounding.h"
+#include "lastmod/file_time_rounding.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

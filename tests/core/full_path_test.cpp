@@ -1,5 +1,6 @@
 #include "failure.h"
-#include "url_path.h"
+#include "url/full_path.h"
+#include "url/url_path.h"
 
 #include <gtest/gtest.h>
 

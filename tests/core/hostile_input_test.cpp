@@ -2,7 +2,7 @@
 // refused with a reason while memory stays bounded, and documents that are
 // deep, long or repetitive go through a whole run.
 #include "fault_harness.h"
-#include "update_run.h"
+#include "run/update_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lastmod.h"
+#include "lastmod/lastmod.h"
 
 #include "failure.h"
 

@@ -1,4 +1,4 @@
-#include "percent_decode.h"
+#include "url/percent_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fault_harness.h"
-#include "url_path.h"
+#include "platform/regular_file.h"
 
 #include <gtest/gtest.h>
 

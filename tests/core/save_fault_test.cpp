@@ -3,7 +3,7 @@
 // report the failure and leave every existing file, the chosen sitemap above
 // all, byte for byte as it was, with no temporary file left behind.
 #include "fault_harness.h"
-#include "update_run.h"
+#include "run/update_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

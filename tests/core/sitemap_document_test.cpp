@@ -1,5 +1,5 @@
-#include "sitemap_document.h"
-#include "xml_reader.h"
+#include "xml/sitemap_document.h"
+#include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "update_run.h"
+#include "run/update_run.h"
 
 #include "failure.h"
-#include "lastmod.h"
+#include "lastmod/lastmod.h"
 
 #include "file_bytes.h"
 

@@ -1,5 +1,5 @@
 #include "document_test_support.h"
-#include "xml_reader.h"
+#include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,32 @@
+// A file that takes the place of another only when it is complete: bytes go
+// to a new temporary file in the same folder, which is renamed over the
+// target on commit and removed if anything fails before that.
+#pragma once
+
+#include "platform/platform_file.h"
+#include "xml/xml_output.h"
+
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+class ReplacementFile : public ByteSink {
+public:
+    // Throws WriteFailure naming target_path when the file cannot be created.
+    explicit ReplacementFile(std::string target_path);
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile() override;
+
+    void write(std::string_view bytes) override;
+    void commit();
+
+private:
+    std::string target_path_;
+    std::string temporary_path_;
+    PlatformFile file_;
+    bool committed_ = false;
+};
+
+}  // namespace quillmere

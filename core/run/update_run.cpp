@@ -1,0 +1,186 @@
+#include "run/update_run.h"
+
+#include "failure.h"
+#include "lastmod/file_time.h"
+#include "lastmod/lastmod.h"
+#include "platform/regular_file.h"
+#include "run/dated_copy.h"
+#include "text/white_space.h"
+#include "url/full_path.h"
+#include "url/url_path.h"
+#include "xml/prefix_table.h"
+#include "xml/sitemap_document.h"
+#include "xml/xml_reader.h"
+#include "xml/xml_writer.h"
+
+#include <optional>
+
+namespace quillmere {
+namespace {
+
+std::string concat(std::initializer_list<std::string_view> pieces)
+{
+    size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string joined;
+    joined.reserve(size);
+    for (std::string_view piece : pieces)
+        joined += piece;
+    return joined;
+}
+
+class UpdateRun {
+public:
+    UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
+              const RunHooks& hooks)
+        : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks)
+    {
+    }
+
+    RunOutcome run()
+    {
+        if (sitemap_path_.empty() || folder_path_.empty()) {
+            reporter_.notice(NoticeKind::warning, "エラー", "XMLファイルとフォルダの両方を選択してください。");
+            return RunOutcome::stopped_by_guard;
+        }
+        std::optional<SitemapDocument> document = read();
+        if (!document)
+            return RunOutcome::read_failed;
+        set_default_namespace(sitemap_namespace);
+        for (XmlElement entry : find_entries(document->root()))
+            check_entry(entry);
+        return updated_count_ > 0 ? save(*document) : report_nothing_to_update();
+    }
+
+private:
+    // A run logs a line for nearly every entry: the lines are put together in
+    // one buffer that keeps its room.
+    void log(std::initializer_list<std::string_view> pieces)
+    {
+        line_.clear();
+        for (std::string_view piece : pieces)
+            line_ += piece;
+        reporter_.log(line_);
+    }
+
+    std::optional<SitemapDocument> read()
+    {
+        reporter_.log("XMLファイルを読み込み中...");
+        try {
+            return read_document(sitemap_path_);
+        } catch (const std::exception& failure) {
+            reporter_.notice(NoticeKind::error, "読み込みエラー",
+                             concat({"XMLの読み込みに失敗しました。\n", failure.what()}));
+            log({"❌ XML読み込み失敗: ", failure.what()});
+            return std::nullopt;
+        }
+    }
+
+    void check_entry(XmlElement entry)
+    {
+        XmlElement loc = find_child(entry, "loc");
+        XmlElement lastmod = find_child(entry, "lastmod");
+        const std::string_view url = strip(loc.text());
+        if (!loc || url.empty()) {
+            reporter_.log("⚠ <loc> が見つからない、または空です。スキップします。");
+            return;
+        }
+        if (!lastmod) {
+            lastmod = add_lastmod(entry);
+            log({"ℹ <lastmod> が無かったため新規追加: ", url});
+        }
+        const std::string url_path = url_to_path(url);
+        const std::optional<std::string> file = full_path(folder_path_, url_path);
+        ++checked_count_;
+        if (!file || !is_regular_file(*file)) {
+            log({"⚠ ファイルが見つかりません: ", url_path});
+            ++missing_count_;
+            return;
+        }
+        if (hooks_.file_found)
+            hooks_.file_found(*file);
+        check_times(lastmod, url_path, *file);
+    }
+
+    // The time step runs under one guard: a failure of the file's time ends
+    // it before the lastmod text is looked at.
+    void check_times(XmlElement lastmod, const std::string& url_path, const std::string& file)
+    {
+        // Stays valid after set_text: the document keeps every text it held.
+        const std::string_view old_text = lastmod.text();
+        Instant file_dt_cmp;
+        std::optional<Instant> lastmod_dt_cmp;
+        try {
+            file_dt_cmp = file_time(file);
+            if (!is_white_space_only(old_text))
+                lastmod_dt_cmp = whole_second(parse_lastmod(old_text));
+        } catch (const DateFormatFailure& failure) {
+            log({"⚠ 日付形式不正: ", old_text, " (", failure.what(), ")"});
+            ++invalid_date_count_;
+            return;
+        } catch (const std::exception& failure) {
+            log({"⚠ 処理中エラー: ", url_path, " (", failure.what(), ")"});
+            return;
+        }
+        if (lastmod_dt_cmp && file_dt_cmp <= *lastmod_dt_cmp) {
+            log({"🟢 最新です: ", url_path});
+            return;
+        }
+        const std::string_view old_value = old_text.empty() ? std::string_view("(空)") : strip(old_text);
+        const std::string new_value = format_utc_z(file_dt_cmp);
+        set_text(lastmod, new_value);
+        log({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"});
+        ++updated_count_;
+    }
+
+    RunOutcome save(const SitemapDocument& document)
+    {
+        std::string save_path;
+        try {
+            save_path = dated_copy_path(sitemap_path_, hooks_.now());
+            write_document(document, save_path);
+        } catch (const std::exception& failure) {
+            log({"❌ 保存失敗: ", failure.what()});
+            reporter_.notice(NoticeKind::error, "保存エラー",
+                             concat({"XMLの保存に失敗しました。\n", failure.what()}));
+            return RunOutcome::save_failed;
+        }
+        const std::string updated = std::to_string(updated_count_);
+        log({"💾 ", updated, " 件更新し、保存しました: ", save_path});
+        log({"📊 チェック: ", std::to_string(checked_count_), " 件 / 更新: ", updated,
+             " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
+             std::to_string(invalid_date_count_), " 件"});
+        reporter_.notice(NoticeKind::information, "保存完了",
+                         concat({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
+        return RunOutcome::saved;
+    }
+
+    RunOutcome report_nothing_to_update()
+    {
+        log({"🔍 更新不要。チェック: ", std::to_string(checked_count_), " 件 / 未検出: ",
+             std::to_string(missing_count_), " 件 / 日付不正: ", std::to_string(invalid_date_count_), " 件"});
+        reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
+        return RunOutcome::nothing_to_update;
+    }
+
+    const std::string& sitemap_path_;
+    const std::string& folder_path_;
+    Reporter& reporter_;
+    const RunHooks& hooks_;
+    size_t updated_count_ = 0;
+    size_t checked_count_ = 0;
+    size_t missing_count_ = 0;
+    size_t invalid_date_count_ = 0;
+    std::string line_;
+};
+
+}  // namespace
+
+RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,
+                          Reporter& reporter, const RunHooks& hooks)
+{
+    return UpdateRun(sitemap_path, folder_path, reporter, hooks).run();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,29 @@
+// One update run: read the chosen sitemap, bring each entry's lastmod up to
+// the time of its file below the site folder, and save a dated copy when
+// anything changed. Every step is reported through a Reporter.
+#pragma once
+
+#include "platform/local_time.h"
+#include "run/reporter.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// How a run ended; the window ignores it, a command line turns it into an
+// exit status.
+enum class RunOutcome { stopped_by_guard, read_failed, saved, nothing_to_update, save_failed };
+
+struct RunHooks {
+    LocalClock now = local_now;
+    // Called after an entry's file has been found and before its time is
+    // read, so tests can change the file system in between.
+    std::function<void(std::string_view full_path)> file_found;
+};
+
+RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,
+                          Reporter& reporter, const RunHooks& hooks = {});
+
+}  // namespace quillmere
