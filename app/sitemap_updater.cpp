@@ -3,6 +3,8 @@
 #include "run/update_run.h"
 #include "url/url_path.h"
 
+#include "quillmere_version.h"
+
 #include <QBoxLayout>
 #include <QColor>
 #include <QMargins>
@@ -69,7 +71,7 @@ SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock
     status_text = new LogArea(master);
     place(column, status_text, {10, 5, 10, 5}, stretched_across, 1);
 
-    version_label = new QLabel(QStringLiteral("ver.2.0.1"), master);
+    version_label = new QLabel(QStringLiteral("ver." QUILLMERE_VERSION), master);
     version_label->setTextFormat(Qt::PlainText);
     version_label->setAlignment(Qt::AlignCenter);
     QPalette grey = version_label->palette();

@@ -33,6 +33,8 @@ public:
     void log(std::string_view message);
     void load_sitemap();
     void select_folder();
+    // The window's documented operations on lastmods and URLs: the update run
+    // does this work inside the core, so nothing here calls them; kept for callers.
     Instant parse_lastmod(std::string_view text);
     std::string format_utc_z(Instant dt);
     std::string url_to_path(std::string_view url);

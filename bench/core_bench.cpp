@@ -81,15 +81,25 @@ public:
     void write(std::string_view piece) override { bytes.append(piece); }
 };
 
+// The prefixes the run writes with: the sitemap namespace is the default one.
+const PrefixTable& sitemap_prefixes()
+{
+    static const PrefixTable table = [] {
+        PrefixTable sitemap;
+        sitemap.set_default_namespace(sitemap_namespace);
+        return sitemap;
+    }();
+    return table;
+}
+
 // The bytes of the copy the run writes, for the writing floor.
 const std::string& copy_bytes(const GeneratedSite& site)
 {
     static std::map<const GeneratedSite*, std::string> copies;
     std::string& bytes = copies[&site];
     if (bytes.empty()) {
-        set_default_namespace(sitemap_namespace);
         StringSink sink;
-        write_document(read_document(site.sitemap_path()), sink);
+        write_document(read_document(site.sitemap_path()), sink, host_line_end, sitemap_prefixes());
         bytes = std::move(sink.bytes);
     }
     return bytes;
@@ -188,10 +198,9 @@ void write_document(benchmark::State& state)
 {
     const GeneratedSite& site = site_of(static_cast<size_t>(state.range(0)));
     const SitemapDocument document = quillmere::read_document(site.sitemap_path());
-    set_default_namespace(sitemap_namespace);
     measure(state, [&](benchmark::State& s) {
         remove_untimed(s, site.scratch_path());
-        quillmere::write_document(document, site.scratch_path());
+        quillmere::write_document(document, site.scratch_path(), host_line_end, sitemap_prefixes());
     });
 }
 

@@ -5,6 +5,8 @@
 #include "run/reporter.h"
 #include "run/update_run.h"
 
+#include "quillmere_version.h"
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -89,7 +91,7 @@ int main(int argc, char** argv)
             write(stdout, usage);
             return 0;
         } else if (arg == "--version") {
-            write(stdout, "quillmere-cli 2.0.1\n");
+            write(stdout, "quillmere-cli " QUILLMERE_VERSION "\n");
             return 0;
         } else {
             return usage_error("unknown option " + std::string(arg));

@@ -71,14 +71,17 @@ std::optional<SitemapDocument> read(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool sitemap_default = (set_default_namespace(sitemap_namespace), true);
-    (void)sitemap_default;
+    static const PrefixTable sitemap_prefixes = [] {
+        PrefixTable table;
+        table.set_default_namespace(sitemap_namespace);
+        return table;
+    }();
     const std::optional<SitemapDocument> document = read({reinterpret_cast<const char*>(data), size});
     if (!document)
         return 0;
     for (LineEnd line_end : {LineEnd::lf, LineEnd::crlf}) {
         StringSink copy;
-        write_document(*document, copy, line_end);
+        write_document(*document, copy, line_end, sitemap_prefixes);
         require(fuzz::is_well_formed_utf8(copy.bytes), "a copy that is not UTF-8");
         const std::optional<SitemapDocument> again = read(copy.bytes);
         require(again.has_value(), "the copy cannot be read back");

@@ -18,18 +18,6 @@
 namespace quillmere {
 namespace {
 
-std::string concat(std::initializer_list<std::string_view> pieces)
-{
-    size_t size = 0;
-    for (std::string_view piece : pieces)
-        size += piece.size();
-    std::string joined;
-    joined.reserve(size);
-    for (std::string_view piece : pieces)
-        joined += piece;
-    return joined;
-}
-
 class UpdateRun {
 public:
     UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
@@ -54,15 +42,17 @@ public:
     }
 
 private:
-    // A run logs a line for nearly every entry: the lines are put together in
-    // one buffer that keeps its room.
-    void log(std::initializer_list<std::string_view> pieces)
+    // A run logs a line for nearly every entry: lines and notice texts are
+    // put together in one buffer that keeps its room.
+    const std::string& joined(std::initializer_list<std::string_view> pieces)
     {
         line_.clear();
         for (std::string_view piece : pieces)
             line_ += piece;
-        reporter_.log(line_);
+        return line_;
     }
+
+    void log(std::initializer_list<std::string_view> pieces) { reporter_.log(joined(pieces)); }
 
     std::optional<SitemapDocument> read()
     {
@@ -71,7 +61,7 @@ private:
             return read_document(sitemap_path_);
         } catch (const std::exception& failure) {
             reporter_.notice(NoticeKind::error, "読み込みエラー",
-                             concat({"XMLの読み込みに失敗しました。\n", failure.what()}));
+                             joined({"XMLの読み込みに失敗しました。\n", failure.what()}));
             log({"❌ XML読み込み失敗: ", failure.what()});
             return std::nullopt;
         }
@@ -143,7 +133,7 @@ private:
         } catch (const std::exception& failure) {
             log({"❌ 保存失敗: ", failure.what()});
             reporter_.notice(NoticeKind::error, "保存エラー",
-                             concat({"XMLの保存に失敗しました。\n", failure.what()}));
+                             joined({"XMLの保存に失敗しました。\n", failure.what()}));
             return RunOutcome::save_failed;
         }
         const std::string updated = std::to_string(updated_count_);
@@ -152,7 +142,7 @@ private:
              " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
              std::to_string(invalid_date_count_), " 件"});
         reporter_.notice(NoticeKind::information, "保存完了",
-                         concat({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
+                         joined({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
         return RunOutcome::saved;
     }
 

@@ -1,7 +1,5 @@
 #include "xml/xml_tree.h"
 
-#include <algorithm>
-
 namespace quillmere {
 
 namespace {
@@ -45,8 +43,6 @@ uint32_t NameTable::intern(std::string_view joined_name)
     const std::string_view local_name =
         split == std::string_view::npos ? joined_name : joined_name.substr(split + 1);
     const auto id = static_cast<uint32_t>(names_.size());
-    answer_count_ = 0;
-    next_answer_ = 0;
     names_.push_back(QualifiedName{intern_namespace(namespace_uri), std::string(local_name)});
     joined_names_.push_back(name_ids_.emplace(std::string(joined_name), id).first->first);
     return id;
@@ -59,39 +55,7 @@ uint32_t NameTable::intern(std::string_view namespace_uri, std::string_view loca
 
 uint32_t NameTable::find(std::string_view namespace_uri, std::string_view local_name) const
 {
-    for (size_t i = 0; i < answer_count_; ++i) {
-        const Answer& answer = answers_[i];
-        if (answer.local_name == local_name && answer.namespace_uri == namespace_uri)
-            return answer.id;
-    }
-    const uint32_t id = look_up(namespace_uri, local_name);
-    Answer& kept = answers_[next_answer_];
-    next_answer_ = (next_answer_ + 1) % answers_.size();
-    answer_count_ = std::min(answer_count_ + 1, answers_.size());
-    kept.namespace_uri.assign(namespace_uri);
-    kept.local_name.assign(local_name);
-    kept.id = id;
-    return id;
-}
-
-// The joined name is put together without allocating where it fits on the stack.
-uint32_t NameTable::look_up(std::string_view namespace_uri, std::string_view local_name) const
-{
-    char room[256];
-    std::string longer;
-    std::string_view key;
-    if (namespace_uri.empty()) {
-        key = local_name;
-    } else if (namespace_uri.size() + 1 + local_name.size() <= sizeof room) {
-        char* end = std::copy(namespace_uri.begin(), namespace_uri.end(), room);
-        *end++ = namespace_separator;
-        end = std::copy(local_name.begin(), local_name.end(), end);
-        key = std::string_view(room, static_cast<size_t>(end - room));
-    } else {
-        longer = joined(namespace_uri, local_name);
-        key = longer;
-    }
-    auto found = name_ids_.find(key);
+    const auto found = name_ids_.find(joined(namespace_uri, local_name));
     return found == name_ids_.end() ? no_index : found->second;
 }
 

@@ -6,7 +6,6 @@
 #include "xml/chunked_vector.h"
 #include "xml/text_arena.h"
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -69,19 +68,6 @@ private:
     using IdMap = std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>>;
 
     uint32_t intern_namespace(std::string_view namespace_uri);
-    uint32_t look_up(std::string_view namespace_uri, std::string_view local_name) const;
-
-    // The last few answers of find: a run asks for the same names once or
-    // twice per entry, and comparing is cheaper than hashing. Cleared
-    // whenever a name is added, since a name not found may then exist.
-    struct Answer {
-        std::string namespace_uri;
-        std::string local_name;
-        uint32_t id = no_index;
-    };
-    mutable std::array<Answer, 4> answers_;
-    mutable size_t answer_count_ = 0;
-    mutable size_t next_answer_ = 0;
 
     IdMap name_ids_;
     IdMap namespace_ids_;

@@ -28,8 +28,8 @@ struct WrittenName {
 
 class DocumentWriter {
 public:
-    DocumentWriter(const XmlTree& tree, uint32_t root, ByteSink& sink, LineEnd line_end)
-        : tree_(tree), root_(root), prefixes_(assign_prefixes(tree, root, prefix_table())), out_(sink, line_end)
+    DocumentWriter(const XmlTree& tree, uint32_t root, ByteSink& sink, LineEnd line_end, const PrefixTable& table)
+        : tree_(tree), root_(root), prefixes_(assign_prefixes(tree, root, table)), out_(sink, line_end)
     {
         names_.resize(tree.names.name_count());
         for (uint32_t id = 0; id < names_.size(); ++id) {
@@ -168,18 +168,19 @@ private:
 
 }  // namespace
 
-void write_document(const SitemapDocument& document, ByteSink& sink, LineEnd line_end)
+void write_document(const SitemapDocument& document, ByteSink& sink, LineEnd line_end, const PrefixTable& prefixes)
 {
     const XmlElement root = document.root();
     if (!root)
         throw WriteFailure("the document has no root element");
-    DocumentWriter(document.tree(), root.index(), sink, line_end).write();
+    DocumentWriter(document.tree(), root.index(), sink, line_end, prefixes).write();
 }
 
-void write_document(const SitemapDocument& document, const std::string& save_path, LineEnd line_end)
+void write_document(const SitemapDocument& document, const std::string& save_path, LineEnd line_end,
+                    const PrefixTable& prefixes)
 {
     ReplacementFile file(save_path);
-    write_document(document, file, line_end);
+    write_document(document, file, line_end, prefixes);
     file.commit();
 }
 

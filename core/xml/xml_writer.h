@@ -4,6 +4,7 @@
 #pragma once
 
 #include "failure.h"
+#include "xml/prefix_table.h"
 #include "xml/sitemap_document.h"
 #include "xml/xml_output.h"
 
@@ -16,12 +17,15 @@ public:
     using Failure::Failure;
 };
 
-void write_document(const SitemapDocument& document, ByteSink& sink, LineEnd line_end = host_line_end);
+// Namespaces get their prefixes from `prefixes`; the process-wide table is
+// the one the update run sets up.
+void write_document(const SitemapDocument& document, ByteSink& sink, LineEnd line_end = host_line_end,
+                    const PrefixTable& prefixes = prefix_table());
 
 // Writes into a new temporary file beside save_path and puts it in that
 // place only once all of it is written, so a failed write leaves every
 // existing file as it was.
 void write_document(const SitemapDocument& document, const std::string& save_path,
-                    LineEnd line_end = host_line_end);
+                    LineEnd line_end = host_line_end, const PrefixTable& prefixes = prefix_table());
 
 }  // namespace quillmere

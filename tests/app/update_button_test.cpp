@@ -1,13 +1,14 @@
 #include "main_window_fixture.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
+using quillmere::testing::ScratchFolder;
+using quillmere::testing::set_file_time;
+using quillmere::testing::write_file;
 
 namespace {
 
@@ -30,17 +31,16 @@ private:
 
 TEST(UpdateButton, RunsTheWholeUpdateIntoTheLogAndNotices)
 {
-    const fs::path root = fs::temp_directory_path() / ("quillmere-window-run-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const ScratchFolder scratch;
+    const fs::path root = scratch.path();
     fs::create_directories(root / "site" / "news");
-    std::ofstream(root / "site" / "news" / "a.html") << "a";
-    timespec times[2] = {{1740787200, 0}, {1740787200, 0}};  // 2025-03-01T00:00:00Z
-    ::utimensat(AT_FDCWD, (root / "site" / "news" / "a.html").c_str(), times, 0);
-    std::ofstream(root / "sitemap.xml")
-        << "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
-           "<url><loc>https://example.com/news/a.html</loc><lastmod>2025-01-01</lastmod></url>"
-           "<url><loc>https://example.com/b.html</loc><lastmod>2025-01-01</lastmod></url>"
-           "</urlset>";
+    write_file(root / "site" / "news" / "a.html", "a");
+    set_file_time(root / "site" / "news" / "a.html", 1740787200);  // 2025-03-01T00:00:00Z
+    write_file(root / "sitemap.xml",
+               "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">"
+               "<url><loc>https://example.com/news/a.html</loc><lastmod>2025-01-01</lastmod></url>"
+               "<url><loc>https://example.com/b.html</loc><lastmod>2025-01-01</lastmod></url>"
+               "</urlset>");
 
     QWidget window;
     quillmere::prepare_main_window(window);
@@ -77,7 +77,6 @@ TEST(UpdateButton, RunsTheWholeUpdateIntoTheLogAndNotices)
               "[21:05:03] 📊 チェック: 2 件 / 更新: 1 件 / 未検出: 1 件 / 日付不正: 0 件\n");
     EXPECT_EQ(dialogs.notices, std::vector<std::string>{
         "保存完了 | 1 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + save_path + " | after 7 lines"});
-    fs::remove_all(root);
 }
 
 }  // namespace

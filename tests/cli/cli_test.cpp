@@ -1,4 +1,6 @@
-#include "file_bytes.h"
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace quillmere::testing;
 
 namespace {
 
@@ -37,14 +40,10 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("quillmere-cli-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "site");
         write_file(root_ / "site" / "a.html", "<p>a</p>");
-        timespec times[2] = {{1740787200, 0}, {1740787200, 0}};  // 2025-03-01T00:00:00Z
-        ::utimensat(AT_FDCWD, (root_ / "site" / "a.html").c_str(), times, 0);
+        set_file_time(root_ / "site" / "a.html", 1740787200);  // 2025-03-01T00:00:00Z
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Runs the program in the test's folder, so relative paths are short.
     Result run(std::vector<std::string> args)
@@ -96,7 +95,8 @@ protected:
         return messages;
     }
 
-    fs::path root_;
+    ScratchFolder scratch_;
+    const fs::path root_ = scratch_.path();
 };
 
 const std::string sitemap_head =

@@ -1,5 +1,5 @@
 #include "document_test_support.h"
-#include "xml/prefix_table.h"
+#include "support/file_bytes.h"
 #include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ namespace quillmere {
 namespace {
 
 using testing::expect_same_tree;
-using testing::file_bytes;
+using testing::read_file;
+using testing::sitemap_prefixes;
 using testing::fixture_path;
 using testing::written;
 
@@ -66,24 +67,22 @@ TEST(DocumentCopy, EveryFixtureGivesItsExpectedBytesAndReadsBackTheSame)
         {"windows1252.xml", "windows1252.expected.xml", Edit::none},
         {"koi8r.xml", "koi8r.expected.xml", Edit::none},
     };
-    set_default_namespace(sitemap_namespace);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         const SitemapDocument document = read_document(fixture_path(c.input));
         if (c.edit == Edit::update_every_entry)
             update_every_entry(document);
-        const std::string expected = file_bytes(fixture_path(c.expected));
-        const std::string copy = written(document, LineEnd::lf);
+        const std::string expected = read_file(fixture_path(c.expected));
+        const std::string copy = written(document, LineEnd::lf, sitemap_prefixes());
         EXPECT_EQ(copy, expected);
         // Every LF of the form is a line end; those in attribute values are references.
-        EXPECT_EQ(written(document, LineEnd::crlf), with_crlf(expected));
+        EXPECT_EQ(written(document, LineEnd::crlf, sitemap_prefixes()), with_crlf(expected));
         expect_same_tree(parse_document(copy).root(), document.root());
     }
 }
 
 TEST(DocumentCopy, AnAddedLastmodLeftEmptyIsWrittenAfterTheEntrysChildren)
 {
-    set_default_namespace(sitemap_namespace);
     const SitemapDocument document = parse_document(
         "<urlset xmlns='http://www.sitemaps.org/schemas/sitemap/0.9'>\n"
         "<url><loc>a</loc><priority>1</priority></url>\n"
@@ -93,7 +92,7 @@ TEST(DocumentCopy, AnAddedLastmodLeftEmptyIsWrittenAfterTheEntrysChildren)
     ASSERT_EQ(entries.size(), 2u);
     add_lastmod(entries[0]);
     set_text(find_child(entries[1], "lastmod"), "new");
-    EXPECT_EQ(written(document),
+    EXPECT_EQ(written(document, LineEnd::lf, sitemap_prefixes()),
               "<?xml version='1.0' encoding='utf-8'?>\n"
               "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
               "<url><loc>a</loc><priority>1</priority><lastmod /></url>\n"

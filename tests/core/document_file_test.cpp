@@ -1,12 +1,14 @@
 #include "document_test_support.h"
 #include "fault_harness.h"
-#include "xml/prefix_table.h"
+#include "support/file_bytes.h"
+#include "support/fixed_clock.h"
+#include "support/scratch_folder.h"
 #include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <vector>
 #include <string>
 
 #include <sys/stat.h>
@@ -16,9 +18,11 @@ namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::file_bytes;
-using testing::put_file;
-using testing::TempFolder;
+using testing::fixed_copy_name;
+using testing::names_in;
+using testing::read_file;
+using testing::ScratchFolder;
+using testing::write_file;
 
 SitemapDocument sample_document(size_t entries)
 {
@@ -31,7 +35,7 @@ SitemapDocument sample_document(size_t entries)
 std::string failure_of_writing(const SitemapDocument& document, const std::string& path)
 {
     try {
-        write_document(document, path, LineEnd::lf);
+        write_document(document, path, LineEnd::lf, PrefixTable());
     } catch (const WriteFailure& failure) {
         return failure.reason();
     }
@@ -40,20 +44,19 @@ std::string failure_of_writing(const SitemapDocument& document, const std::strin
 
 TEST(DocumentFile, WritesTheCopyAsANewFileOrInPlaceOfAnOldOne)
 {
-    set_default_namespace(sitemap_namespace);
-    TempFolder folder;
+    ScratchFolder folder;
     const SitemapDocument document = sample_document(3);
-    const std::string expected = testing::written(document);
-    const std::string fresh = folder.file("sitemap-20250301-090507.xml");
+    const std::string expected = testing::written(document, LineEnd::lf, testing::sitemap_prefixes());
+    const std::string fresh = folder.file(fixed_copy_name);
     const std::string replaced = folder.file("sitemap.xml");
-    put_file(replaced, std::string(10'000, 'o'));
+    write_file(replaced, std::string(10'000, 'o'));
 
-    write_document(document, fresh, LineEnd::lf);
-    write_document(document, replaced, LineEnd::lf);
+    write_document(document, fresh, LineEnd::lf, testing::sitemap_prefixes());
+    write_document(document, replaced, LineEnd::lf, testing::sitemap_prefixes());
 
-    EXPECT_EQ(file_bytes(fresh), expected);
-    EXPECT_EQ(file_bytes(replaced), expected);
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"sitemap-20250301-090507.xml", "sitemap.xml"}));
+    EXPECT_EQ(read_file(fresh), expected);
+    EXPECT_EQ(read_file(replaced), expected);
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{fixed_copy_name, "sitemap.xml"}));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat status {};
@@ -63,12 +66,12 @@ TEST(DocumentFile, WritesTheCopyAsANewFileOrInPlaceOfAnOldOne)
 
 TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const SitemapDocument document = sample_document(1);
     const std::string missing_folder = folder.file("gone/sitemap.xml");
     const std::string a_folder = folder.file("taken");
     fs::create_directory(a_folder);
-    put_file(folder.file("taken/inside"), "kept");
+    write_file(folder.file("taken/inside"), "kept");
     struct Case {
         const char* name;
         std::string path;
@@ -81,8 +84,8 @@ TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(failure_of_writing(document, c.path), c.reason);
-        EXPECT_EQ(folder.names(), (std::set<std::string>{"taken"}));
-        EXPECT_EQ(file_bytes(folder.file("taken/inside")), "kept");
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"taken"});
+        EXPECT_EQ(read_file(folder.file("taken/inside")), "kept");
     }
 }
 
@@ -116,16 +119,16 @@ std::string reason_of_a_write_cut_short(const SitemapDocument& document, const s
 
 TEST(DocumentFile, AWriteCutShortLeavesTheOldFileWhole)
 {
-    TempFolder folder;
-    const std::string sitemap = folder.file("sitemap-20250301-090507.xml");
-    const std::string old_bytes = file_bytes(testing::fixture_path("indented_entry.xml"));
-    put_file(sitemap, old_bytes);
+    ScratchFolder folder;
+    const std::string sitemap = folder.file(fixed_copy_name);
+    const std::string old_bytes = read_file(testing::fixture_path("indented_entry.xml"));
+    write_file(sitemap, old_bytes);
     const SitemapDocument large = sample_document(2000);
 
     EXPECT_EQ(reason_of_a_write_cut_short(large, sitemap), "File too large (error 27)");
-    EXPECT_EQ(file_bytes(sitemap), old_bytes);
+    EXPECT_EQ(read_file(sitemap), old_bytes);
     EXPECT_EQ(reason_of_a_write_cut_short(large, folder.file("new.xml")), "File too large (error 27)");
-    EXPECT_EQ(folder.names(), std::set<std::string>{"sitemap-20250301-090507.xml"});
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{fixed_copy_name});
 }
 
 }  // namespace

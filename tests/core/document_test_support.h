@@ -1,18 +1,15 @@
-// Helpers shared by the document tests: fixture bytes, a sink that keeps
-// what is written, and a structural comparison of two trees.
+// Helpers shared by the document tests: fixture paths, a document written
+// to a text, and a structural comparison of two trees.
 #pragma once
 
+#include "support/string_sink.h"
 #include "xml/sitemap_document.h"
 #include "xml/xml_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmere::testing {
@@ -22,50 +19,23 @@ inline std::string fixture_path(const std::string& name)
     return std::string(QUILLMERE_FIXTURES) + "/document/" + name;
 }
 
-inline std::string file_bytes(const std::string& path)
+// The well-known prefixes with the sitemap namespace as the default one, as
+// the update run writes; a fresh PrefixTable has no default namespace.
+inline const PrefixTable& sitemap_prefixes()
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    static const PrefixTable table = [] {
+        PrefixTable sitemap;
+        sitemap.set_default_namespace(sitemap_namespace);
+        return sitemap;
+    }();
+    return table;
 }
 
-// A folder of its own for one test, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(std::filesystem::temp_directory_path() / ("quillmere-" + std::to_string(std::random_device{}())))
-    {
-        std::filesystem::create_directory(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-    std::set<std::string> names() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void put_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct StringSink : ByteSink {
-    std::string bytes;
-    void write(std::string_view piece) override { bytes.append(piece); }
-};
-
-inline std::string written(const SitemapDocument& document, LineEnd line_end = LineEnd::lf)
+inline std::string written(const SitemapDocument& document, LineEnd line_end = LineEnd::lf,
+                           const PrefixTable& prefixes = PrefixTable())
 {
     StringSink sink;
-    write_document(document, sink, line_end);
+    write_document(document, sink, line_end, prefixes);
     return sink.bytes;
 }
 

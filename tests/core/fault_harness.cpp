@@ -1,5 +1,8 @@
 #include "fault_harness.h"
 
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -26,54 +29,23 @@ constexpr time_t page_time = 1762326489;
 
 void make_folder(const fs::path& folder)
 {
-    fs::create_directories(folder);
+    fs::create_directory(folder);
     fs::permissions(folder, open_folder);
 }
 
 }  // namespace
 
-void RecordingReporter::log(std::string_view message)
+ScratchSite::ScratchSite() : site(root / "site"), maps(root / "maps")
 {
-    events.push_back("log: " + std::string(message));
-    if (on_log)
-        on_log(message);
-}
-
-void RecordingReporter::notice(NoticeKind kind, std::string_view title, std::string_view text)
-{
-    const char* kinds[] = {"warning", "error", "information"};
-    events.push_back(std::string(kinds[static_cast<int>(kind)]) + ": " + std::string(title) + " | " +
-                     std::string(text));
-}
-
-ScratchSite::ScratchSite()
-{
-    static std::atomic<int> count{0};
-    root = fs::temp_directory_path() /
-           ("quillmere-fault-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
-    fs::remove_all(root);
-    make_folder(root);
-    site = root / "site";
-    maps = root / "maps";
     make_folder(site);
     make_folder(maps);
-}
-
-ScratchSite::~ScratchSite()
-{
-    std::error_code ignored;
-    for (const fs::path& folder : {root, site, maps})
-        fs::permissions(folder, open_folder, ignored);
-    fs::remove_all(root, ignored);
 }
 
 void ScratchSite::add_page(const std::string& name) const
 {
     const fs::path page = site / name;
     put(page, "<p>page</p>");
-    const timespec times[2] = {{page_time, 0}, {page_time, 0}};
-    if (::utimensat(AT_FDCWD, page.c_str(), times, 0) != 0)
-        throw std::runtime_error("cannot set the time of " + page.string());
+    set_file_time(page, page_time);
 }
 
 void ScratchSite::put(const fs::path& path, const std::string& bytes) const
@@ -83,15 +55,6 @@ void ScratchSite::put(const fs::path& path, const std::string& bytes) const
         throw std::runtime_error("cannot write " + path.string());
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
-}
-
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& item : fs::directory_iterator(folder))
-        names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string sitemap_of(std::string_view entries)

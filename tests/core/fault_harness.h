@@ -1,10 +1,9 @@
-// What the fault tests share: a reporter that records every event of a run,
-// scratch folders for a site and its sitemap, and a way to run a piece of a
-// test in a forked child under resource limits or another user.
+// What the fault tests share: scratch folders for a site and its sitemap,
+// small sitemaps, and a way to run a piece of a test in a forked child under
+// resource limits or another user.
 #pragma once
 
-#include "file_bytes.h"
-#include "run/reporter.h"
+#include "support/scratch_folder.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,28 +13,14 @@
 
 namespace quillmere::testing {
 
-// Each log line as "log: {message}", each notice as "{kind}: {title} | {text}".
-class RecordingReporter : public Reporter {
-public:
-    std::vector<std::string> events;
-    // Called with each message after it has been recorded.
-    std::function<void(std::string_view message)> on_log;
-
-    void log(std::string_view message) override;
-    void notice(NoticeKind kind, std::string_view title, std::string_view text) override;
-};
-
-// A site folder and a separate folder for the sitemap, below a fresh folder
-// that is removed afterwards. Pages get one fixed modification time, later
-// than any lastmod the tests write.
+// A site folder and a separate folder for the sitemap, in a scratch folder.
+// Pages get one fixed modification time, later than any lastmod the tests write.
 class ScratchSite {
 public:
     ScratchSite();
-    ~ScratchSite();
-    ScratchSite(const ScratchSite&) = delete;
-    ScratchSite& operator=(const ScratchSite&) = delete;
 
-    std::filesystem::path root;
+    ScratchFolder scratch;
+    std::filesystem::path root = scratch.path();
     std::filesystem::path site;
     std::filesystem::path maps;
 
@@ -43,9 +28,6 @@ public:
     // Writes a file that any user may read, whatever the umask.
     void put(const std::filesystem::path& path, const std::string& bytes) const;
 };
-
-// The names in a folder, sorted; a temporary file left behind shows here.
-std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 // A urlset in the sitemap namespace holding `entries` verbatim, indented.
 std::string sitemap_of(std::string_view entries);

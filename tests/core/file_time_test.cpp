@@ -2,6 +2,8 @@
 
 #include "failure.h"
 #include "lastmod/file_time_rounding.h"
+#include "support/file_times.h"
+#include "support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@ using namespace std::chrono;
 using quillmere::Instant;
 using quillmere::OtherFailure;
 using quillmere::whole_second_of_file_time;
+using quillmere::testing::LinkTime;
+using quillmere::testing::ScratchFolder;
+using quillmere::testing::set_file_time;
 using testing::HasSubstr;
 
 namespace {
@@ -39,13 +44,6 @@ std::int64_t unix_seconds(Instant dt)
 
 class FileTime : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("quillmere-file-time-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string make_file(const std::string& name)
     {
         const fs::path path = folder_ / name;
@@ -56,11 +54,11 @@ protected:
     // Sets the modification time of the path itself, not of a link's target.
     static void set_time(const std::string& path, std::int64_t seconds, long nanoseconds)
     {
-        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), nanoseconds}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+        set_file_time(path, seconds, nanoseconds, LinkTime::of_link);
     }
 
-    fs::path folder_;
+    ScratchFolder scratch_;
+    const fs::path folder_ = scratch_.path();
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 // refused with a reason while memory stays bounded, and documents that are
 // deep, long or repetitive go through a whole run.
 #include "fault_harness.h"
+#include "support/file_bytes.h"
+#include "support/fixed_clock.h"
+#include "support/recording_reporter.h"
 #include "run/update_run.h"
 
 #include <gmock/gmock.h>
@@ -31,13 +34,6 @@ constexpr bool address_sanitized = false;
 #else
 constexpr bool address_sanitized = false;
 #endif
-
-std::chrono::local_seconds fixed_now()
-{
-    using namespace std::chrono;
-    return local_days{2025y / March / 1} + 9h + 5min + 7s;
-}
-const std::string copy_name = "sitemap-20250301-090507.xml";
 
 std::string repeated(std::string_view piece, size_t times)
 {
@@ -163,7 +159,7 @@ TEST(HostileInput, LargeDocumentsGoThrough)
         ASSERT_GE(reporter.events.size(), 2u);
         EXPECT_EQ(reporter.events[reporter.events.size() - 2], "log: " + c.summary);
         EXPECT_EQ(read_file(sitemap), sitemap_bytes);
-        EXPECT_THAT(names_in(scratch.maps), ::testing::ElementsAre(copy_name, "sitemap.xml"));
+        EXPECT_THAT(names_in(scratch.maps), ::testing::ElementsAre(fixed_copy_name, "sitemap.xml"));
     }
 }
 
@@ -184,7 +180,7 @@ TEST(HostileInput, MillionDeepNestingIsKept)
               RunOutcome::saved);
 
     const std::string written_nest = repeated("<d>", depth - 1) + "<d />" + repeated("</d>", depth - 1);
-    EXPECT_EQ(read_file(scratch.maps / copy_name),
+    EXPECT_EQ(read_file(scratch.maps / fixed_copy_name),
               "<?xml version='1.0' encoding='utf-8'?>\n"
               "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
               "<url><loc>/a.html</loc>" + written_nest + "<lastmod>2025-11-05T07:08:09Z</lastmod></url></urlset>");

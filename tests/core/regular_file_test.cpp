@@ -24,8 +24,6 @@ class RegularFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::path(::testing::TempDir()) / ("regular_file_" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "dir");
         std::ofstream(root / "a.html") << "<p>";
         std::ofstream(root / "dir" / "\u3042.html") << "<p>";
@@ -36,15 +34,10 @@ protected:
         ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
     }
 
-    void TearDown() override
-    {
-        fs::permissions(root / "dir", fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(root);
-    }
-
     std::string path_of(const std::string& relative) const { return (root / relative).string(); }
 
-    fs::path root;
+    quillmere::testing::ScratchFolder scratch;
+    const fs::path root = scratch.path();
 };
 
 }  // namespace

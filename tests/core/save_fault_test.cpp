@@ -3,6 +3,9 @@
 // report the failure and leave every existing file, the chosen sitemap above
 // all, byte for byte as it was, with no temporary file left behind.
 #include "fault_harness.h"
+#include "support/file_bytes.h"
+#include "support/fixed_clock.h"
+#include "support/recording_reporter.h"
 #include "run/update_run.h"
 
 #include <gmock/gmock.h>
@@ -20,13 +23,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-std::chrono::local_seconds fixed_now()
-{
-    using namespace std::chrono;
-    return local_days{2025y / March / 1} + 9h + 5min + 7s;
-}
-const std::string copy_name = "sitemap-20250301-090507.xml";
 
 // Enough entries that the copy is many times larger than the write limit.
 std::string large_sitemap()
@@ -72,7 +68,7 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
     const Case cases[] = {
         {"no file of that name", "sitemap.xml", ""},
         {"a copy saved earlier in the same second", "sitemap.xml", "<urlset>earlier copy</urlset>"},
-        {"the chosen sitemap has the copy's name", copy_name, ""},
+        {"the chosen sitemap has the copy's name", fixed_copy_name, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +78,7 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
         const std::string sitemap_bytes = large_sitemap();
         scratch.put(sitemap, sitemap_bytes);
         if (!c.earlier_copy.empty())
-            scratch.put(scratch.maps / copy_name, c.earlier_copy);
+            scratch.put(scratch.maps / fixed_copy_name, c.earlier_copy);
         const auto files_before = names_in(scratch.maps);
 
         const ChildResult child = run_in_child(
@@ -92,7 +88,7 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
         EXPECT_THAT(expect_save_failure(split_events(child.output)), HasSubstr(std::strerror(EFBIG)));
         EXPECT_EQ(read_file(sitemap), sitemap_bytes);
         if (!c.earlier_copy.empty()) {
-            EXPECT_EQ(read_file(scratch.maps / copy_name), c.earlier_copy);
+            EXPECT_EQ(read_file(scratch.maps / fixed_copy_name), c.earlier_copy);
         }
         EXPECT_EQ(names_in(scratch.maps), files_before);
     }
@@ -118,7 +114,7 @@ TEST(SaveFault, ReadOnlyFolderCreatesNothing)
     ASSERT_TRUE(child.exited_normally) << child.output;
     const std::string reason = expect_save_failure(split_events(child.output));
     EXPECT_THAT(reason, HasSubstr(std::strerror(EACCES)));
-    EXPECT_THAT(reason, HasSubstr((scratch.maps / copy_name).string()));
+    EXPECT_THAT(reason, HasSubstr((scratch.maps / fixed_copy_name).string()));
     EXPECT_EQ(read_file(sitemap), sitemap_bytes);
     EXPECT_THAT(names_in(scratch.maps), ElementsAre("sitemap.xml"));
 }

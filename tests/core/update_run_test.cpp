@@ -3,13 +3,13 @@
 #include "failure.h"
 #include "lastmod/lastmod.h"
 
-#include "file_bytes.h"
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+#include "support/fixed_clock.h"
+#include "support/recording_reporter.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,35 +20,15 @@
 
 namespace fs = std::filesystem;
 using namespace quillmere;
+using namespace quillmere::testing;
 
 namespace {
-
-// Records every log line and notice as one text each, in the order they came.
-class RecordingReporter : public Reporter {
-public:
-    std::vector<std::string> events;
-    void log(std::string_view message) override { events.push_back("log: " + std::string(message)); }
-    void notice(NoticeKind kind, std::string_view title, std::string_view text) override
-    {
-        const char* names[] = {"warning", "error", "information"};
-        events.push_back(std::string("notice ") + names[int(kind)] + ": " + std::string(title) + " | " +
-                         std::string(text));
-    }
-};
 
 struct SiteFile {
     std::string path;           // below the site folder; a trailing "/" makes a folder
     std::string utc_time;       // "YYYY-MM-DDTHH:MM:SS"
     long nanoseconds = 0;
 };
-
-// A fixed local time for the run, so the dated copy's name is known.
-std::chrono::local_seconds fixed_now()
-{
-    using namespace std::chrono;
-    return local_days{2025y / March / 1} + 9h + 5min + 7s;
-}
-const char* const copy_name = "sitemap-20250301-090507.xml";
 
 const std::string urlset_open = "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">";
 const std::string read_header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + urlset_open + "\n";
@@ -77,11 +57,9 @@ class UpdateRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::remove_all(root_);
         fs::create_directories(site_);
         fs::create_directories(maps_);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void make_site(const std::vector<SiteFile>& files)
     {
@@ -99,12 +77,9 @@ protected:
 
     static void set_time(const fs::path& path, const std::string& utc_time, long nanoseconds)
     {
-        Instant instant = parse_lastmod(utc_time);
-        timespec times[2];
-        times[0].tv_sec = times[1].tv_sec =
-            std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count();
-        times[0].tv_nsec = times[1].tv_nsec = nanoseconds;
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const Instant instant = parse_lastmod(utc_time);
+        set_file_time(path, std::chrono::duration_cast<std::chrono::seconds>(instant.time_since_epoch()).count(),
+                      nanoseconds);
     }
 
     void expect_events(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
@@ -115,9 +90,9 @@ protected:
                                                          << "\n  actual:   " << actual[i];
     }
 
-    fs::path root_ = fs::temp_directory_path() / ("quillmere-run-" + std::to_string(::getpid()));
-    fs::path site_ = root_ / "site";
-    fs::path maps_ = root_ / "maps";
+    ScratchFolder scratch_;
+    fs::path site_ = scratch_.path() / "site";
+    fs::path maps_ = scratch_.path() / "maps";
     RunHooks hooks_{fixed_now, {}};
 };
 
@@ -133,7 +108,7 @@ TEST_F(UpdateRunTest, GuardNeedsBothPaths)
         RecordingReporter reporter;
         EXPECT_EQ(update_sitemap(c.sitemap, c.folder, reporter, hooks_), RunOutcome::stopped_by_guard);
         expect_events(reporter.events,
-                      {"notice warning: エラー | XMLファイルとフォルダの両方を選択してください。"});
+                      {"warning: エラー | XMLファイルとフォルダの両方を選択してください。"});
     }
 }
 
@@ -159,16 +134,16 @@ TEST_F(UpdateRunTest, ReadFailureShowsNoticeThenLogs)
         EXPECT_EQ(update_sitemap(sitemap, site_, reporter, hooks_), RunOutcome::read_failed);
         if (c.reason == "*") {
             expect_events(reporter.events, {"log: XMLファイルを読み込み中...",
-                                            "notice error: 読み込みエラー | XMLの読み込みに失敗しました。\n*",
+                                            "error: 読み込みエラー | XMLの読み込みに失敗しました。\n*",
                                             "log: ❌ XML読み込み失敗: *"});
             EXPECT_NE(reporter.events[2].find(sitemap.string()), std::string::npos);
         } else {
             expect_events(reporter.events,
                           {"log: XMLファイルを読み込み中...",
-                           "notice error: 読み込みエラー | XMLの読み込みに失敗しました。\n" + c.reason,
+                           "error: 読み込みエラー | XMLの読み込みに失敗しました。\n" + c.reason,
                            "log: ❌ XML読み込み失敗: " + c.reason});
         }
-        EXPECT_FALSE(fs::exists(maps_ / copy_name));
+        EXPECT_FALSE(fs::exists(maps_ / fixed_copy_name));
     }
 }
 
@@ -193,8 +168,8 @@ TEST_F(UpdateRunTest, DocumentsWithoutEntries)
         EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::nothing_to_update);
         expect_events(reporter.events, {"log: XMLファイルを読み込み中...",
                                         "log: 🔍 更新不要。チェック: 0 件 / 未検出: 0 件 / 日付不正: 0 件",
-                                        "notice information: 更新不要 | すべてのファイルが最新の状態です。"});
-        EXPECT_FALSE(fs::exists(maps_ / copy_name));
+                                        "information: 更新不要 | すべてのファイルが最新の状態です。"});
+        EXPECT_FALSE(fs::exists(maps_ / fixed_copy_name));
     }
 }
 
@@ -234,7 +209,7 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
     RecordingReporter reporter;
     EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::saved);
 
-    const std::string save_path = (maps_ / copy_name).string();
+    const std::string save_path = (maps_ / fixed_copy_name).string();
     expect_events(reporter.events, {
         "log: XMLファイルを読み込み中...",
         "log: ⚠ <loc> が見つからない、または空です。スキップします。",
@@ -256,7 +231,7 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
         "log: ⚠ ファイルが見つかりません: dir",
         "log: 💾 6 件更新し、保存しました: " + save_path,
         "log: 📊 チェック: 13 件 / 更新: 6 件 / 未検出: 3 件 / 日付不正: 1 件",
-        "notice information: 保存完了 | 6 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + save_path,
+        "information: 保存完了 | 6 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + save_path,
     });
 
     EXPECT_EQ(read_file(maps_ / "sitemap.xml"), sitemap);
@@ -293,7 +268,7 @@ TEST_F(UpdateRunTest, NothingWrittenWhenAllUpToDate)
         "log: ℹ <lastmod> が無かったため新規追加: http://example.com/b.html",
         "log: ⚠ ファイルが見つかりません: b.html",
         "log: 🔍 更新不要。チェック: 2 件 / 未検出: 1 件 / 日付不正: 0 件",
-        "notice information: 更新不要 | すべてのファイルが最新の状態です。",
+        "information: 更新不要 | すべてのファイルが最新の状態です。",
     });
     EXPECT_EQ(fs::directory_iterator(maps_)->path().filename(), "sitemap.xml");
     EXPECT_EQ(std::distance(fs::directory_iterator(maps_), fs::directory_iterator()), 1);
@@ -314,7 +289,7 @@ TEST_F(UpdateRunTest, FileGoneBeforeItsTimeIsRead)
         "log: XMLファイルを読み込み中...",
         "log: ⚠ 処理中エラー: gone.html (*",
         "log: 🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
-        "notice information: 更新不要 | すべてのファイルが最新の状態です。",
+        "information: 更新不要 | すべてのファイルが最新の状態です。",
     });
     EXPECT_NE(reporter.events[1].find((site_ / "gone.html").string()), std::string::npos);
 }
@@ -325,7 +300,7 @@ TEST_F(UpdateRunTest, SaveFailureLogsBeforeItsNotice)
     const std::string sitemap = read_header + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>";
     write_file(maps_ / "sitemap.xml", sitemap);
     // A folder of the copy's name makes the save fail whoever runs the test.
-    fs::create_directory(maps_ / copy_name);
+    fs::create_directory(maps_ / fixed_copy_name);
     RecordingReporter reporter;
     EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::save_failed);
     expect_events(reporter.events, {
@@ -333,13 +308,13 @@ TEST_F(UpdateRunTest, SaveFailureLogsBeforeItsNotice)
         "log: ℹ <lastmod> が無かったため新規追加: http://example.com/a.html",
         "log: ✅ 更新: a.html  [(空) -> 2025-03-01T00:00:00Z]",
         "log: ❌ 保存失敗: *",
-        "notice error: 保存エラー | XMLの保存に失敗しました。\n*",
+        "error: 保存エラー | XMLの保存に失敗しました。\n*",
     });
     const std::string logged = reporter.events[3].substr(std::string("log: ❌ 保存失敗: ").size());
     const std::string shown = reporter.events[4].substr(reporter.events[4].find('\n') + 1);
     EXPECT_EQ(logged, shown);
-    EXPECT_NE(logged.find(copy_name), std::string::npos);
-    EXPECT_TRUE(fs::is_directory(maps_ / copy_name));
+    EXPECT_NE(logged.find(fixed_copy_name), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(maps_ / fixed_copy_name));
     EXPECT_EQ(read_file(maps_ / "sitemap.xml"), sitemap);
 }
 
@@ -348,7 +323,7 @@ TEST_F(UpdateRunTest, SaveFailureLogsBeforeItsNotice)
 TEST_F(UpdateRunTest, CopyOfTheSameSecondReplacesEarlierCopy)
 {
     make_site({{"a.html", "2025-03-01T00:00:00"}});
-    const fs::path chosen = maps_ / copy_name;
+    const fs::path chosen = maps_ / fixed_copy_name;
     write_file(chosen, read_header + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>");
     RecordingReporter reporter;
     EXPECT_EQ(update_sitemap(chosen, site_, reporter, hooks_), RunOutcome::saved);

@@ -1,4 +1,6 @@
 #include "document_test_support.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 #include "xml/xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -187,10 +189,10 @@ TEST(XmlReader, StopsAnEntityExpansionBomb)
 TEST(XmlReader, ReadsAFileAsItsBytes)
 {
     // A text far longer than the chunks it is stored in comes out whole.
-    const testing::TempFolder folder;
+    const testing::ScratchFolder folder;
     const std::string path = folder.file("long.xml");
     const std::string long_text(300'000, 'x');
-    testing::put_file(path, "<r a='1'>\r\n" + long_text + "&#x65E5;" + long_text + "</r>");
+    testing::write_file(path, "<r a='1'>\r\n" + long_text + "&#x65E5;" + long_text + "</r>");
     const SitemapDocument document = read_document(path);
     EXPECT_TRUE(document.root().text() == "\n" + long_text + "\u65E5" + long_text);
     EXPECT_EQ(document.root().attribute_value(0), "1");
