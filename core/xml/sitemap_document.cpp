@@ -101,11 +101,12 @@ XmlElement find_child(XmlElement element, std::string_view local_name)
 {
     if (!element)
         return {};
-    const uint32_t wanted = element.tree()->names.find(sitemap_namespace, local_name);
-    if (wanted == no_index)
-        return {};
+    // An entry has a handful of children, so comparing their names costs
+    // less than hashing the wanted one.
+    const NameTable& names = element.tree()->names;
     for (XmlElement child = element.first_child(); child; child = child.next_sibling()) {
-        if (element.tree()->nodes[child.index()].name == wanted)
+        const QualifiedName& name = names.name(element.tree()->nodes[child.index()].name);
+        if (name.local_name == local_name && names.namespace_uri(name.namespace_id) == sitemap_namespace)
             return child;
     }
     return {};
