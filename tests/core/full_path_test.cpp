@@ -41,6 +41,11 @@ TEST(FullPath, JoinsSurvivingPartsOrLeadsOutside)
         {"three dots are a name", posix, "/site", ".../x", "/site/.../x"},
         {"climbing out", posix, "/site", "../x.html", outside},
         {"climbing out from the root", posix, "/", "../x.html", outside},
+        {"dot-dot under a folder ending in a separator", posix, "/site/", "a/../b.html", "/site/b.html"},
+        {"dot-dot under the root", posix, "/", "a/../b.html", "/b.html"},
+        {"nothing left under the root", posix, "/", "a/..", "/"},
+        {"climbing out of a folder ending in a separator", posix, "/site/", "a/../../x.html", outside},
+        {"climbing out of the root after a name", posix, "/", "a/../../x.html", outside},
         {"climbing out deeper", posix, "/site", "a/../../x.html", outside},
         {"climbing back in is still outside", posix, "/site", "x/../../site/a.html", outside},
         {"backslashes are names", posix, "/site", "a\\..\\..\\x.html", "/site/a\\..\\..\\x.html"},
@@ -51,6 +56,12 @@ TEST(FullPath, JoinsSurvivingPartsOrLeadsOutside)
         {"folder ending in a backslash", windows, "C:\\site\\", "a.html", "C:\\site\\a.html"},
         {"folder ending in a slash", windows, "C:/site/", "a.html", "C:/site/a.html"},
         {"drive root", windows, "C:\\", "a.html", "C:\\a.html"},
+        {"dot-dot under the drive root", windows, "C:\\", "a\\..\\b.html", "C:\\b.html"},
+        {"dot-dot under a folder ending in a backslash", windows, "C:\\site\\", "a/../b.html",
+         "C:\\site\\b.html"},
+        {"climbing out of the drive root", windows, "C:\\", "a/../../x.html", outside},
+        {"climbing out of a folder ending in a backslash", windows, "C:\\site\\", "a\\..\\..\\x.html",
+         outside},
         {"backslash separates", windows, "C:\\site", "a\\b.html", "C:\\site\\a\\b.html"},
         {"doubled backslash inside", windows, "C:\\site", "a\\\\b.html", "C:\\site\\a\\b.html"},
         {"dot-dot between backslashes", windows, "C:\\site", "a\\b\\..\\c.html", "C:\\site\\a\\c.html"},
@@ -108,8 +119,14 @@ TEST(FullPath, NoPathEscapesTheFolderByText)
         std::string folder;
         std::string separators;
     };
-    const RuleSet rule_sets[] = {{posix, "/site", "/"}, {windows, "C:\\site", "/\\"}};
+    const RuleSet rule_sets[] = {
+        {posix, "/site", "/"},       {posix, "/site/", "/"},          {posix, "/", "/"},
+        {windows, "C:\\site", "/\\"}, {windows, "C:\\site\\", "/\\"}, {windows, "C:\\", "/\\"},
+    };
     for (const RuleSet& set : rule_sets) {
+        SCOPED_TRACE(set.folder);
+        // A folder that ends in a separator lends it to the first part.
+        const bool folder_has_separator = set.separators.find(set.folder.back()) != std::string::npos;
         std::vector<std::string> paths = {""};
         for (int length = 1; length <= 6; ++length) {
             std::vector<std::string> longer;
@@ -124,6 +141,8 @@ TEST(FullPath, NoPathEscapesTheFolderByText)
                 SCOPED_TRACE(url_path);
                 ASSERT_TRUE(full->starts_with(set.folder));
                 std::string rest = full->substr(set.folder.size());
+                if (folder_has_separator && !rest.empty())
+                    rest.insert(rest.begin(), set.folder.back());
                 size_t start = 0;
                 while (start < rest.size()) {
                     ASSERT_NE(set.separators.find(rest[start]), std::string::npos);

@@ -81,6 +81,32 @@ TEST(UrlPath, PathOfUrlAndItsRelativeForm)
     }
 }
 
+// Only the listed schemes drop the last segment's parameters; every other
+// scheme, known or not, keeps them as part of the name.
+TEST(UrlPath, LastSegmentLosesItsParametersOnlyUnderTheListedSchemes)
+{
+    struct Case {
+        const char* scheme;  // empty: a URL with no scheme
+        const char* url_path;
+    };
+    const Case cases[] = {
+        {"", "a.html"},       {"ftp", "a.html"},   {"hdl", "a.html"},   {"http", "a.html"},
+        {"https", "a.html"},  {"imap", "a.html"},  {"mms", "a.html"},   {"prospero", "a.html"},
+        {"rtsp", "a.html"},   {"rtsps", "a.html"}, {"rtspu", "a.html"}, {"sftp", "a.html"},
+        {"shttp", "a.html"},  {"sip", "a.html"},   {"sips", "a.html"},  {"tel", "a.html"},
+        {"SFTP", "a.html"},
+
+        {"file", "a.html;p"}, {"ws", "a.html;p"},  {"wss", "a.html;p"}, {"mailto", "a.html;p"},
+        {"gopher", "a.html;p"}, {"httpx", "a.html;p"}, {"x", "a.html;p"},
+    };
+    for (const Case& c : cases) {
+        const std::string url =
+            (*c.scheme ? std::string(c.scheme) + ":" : std::string()) + "//h/a.html;p";
+        SCOPED_TRACE(url);
+        EXPECT_EQ(url_to_path(url), c.url_path);
+    }
+}
+
 // The authority is skipped without being looked at, so hosts that a strict
 // URL parser would refuse still give their path.
 TEST(UrlPath, MalformedAuthorityStillYieldsThePath)
