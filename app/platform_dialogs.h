@@ -23,7 +23,7 @@ public:
 Dialogs& platform_dialogs();
 
 // The message box that notice() shows, not yet opened; its text is plain, so
-// a path or "<lastmod>" appears literally.
+// a path or "<lastmod>" appears literally, and it has no icon of ours.
 std::unique_ptr<QMessageBox> notice_box(QWidget* parent, NoticeKind kind, const QString& title,
                                         const QString& text);
 

@@ -1,4 +1,6 @@
+#include "main_window.h"
 #include "platform_dialogs.h"
+#include "when_a_dialog_opens.h"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +9,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
 namespace {
-
-// Runs act on the next modal dialog as soon as it is open.
-void when_a_dialog_opens(std::function<void(QDialog*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
 
 TEST(PlatformDialogs, ChoosersOfferOnlyXmlFilesOrFoldersAndReturnTheChoiceOrNothing)
 {
@@ -74,6 +61,44 @@ TEST(PlatformDialogs, ChoosersOfferOnlyXmlFilesOrFoldersAndReturnTheChoiceOrNoth
         });
         const QString chosen = c.folder ? dialogs.choose_folder(&window) : dialogs.open_sitemap(&window);
         EXPECT_EQ(QDir::cleanPath(chosen), QDir::cleanPath(c.expected));
+    }
+}
+
+// The main window's icon is its own: the choosers and notices over it are
+// modal and show the platform's default icon, not the program's.
+TEST(PlatformDialogs, DialogsOverTheMainWindowAreModalWithoutItsIcon)
+{
+    struct Case {
+        const char* name;
+        std::function<void(quillmere::Dialogs&, QWidget*)> open;
+    };
+    const Case cases[] = {
+        {"sitemap chooser", [](quillmere::Dialogs& d, QWidget* w) { d.open_sitemap(w); }},
+        {"folder chooser", [](quillmere::Dialogs& d, QWidget* w) { d.choose_folder(w); }},
+        {"notice", [](quillmere::Dialogs& d, QWidget* w) {
+             d.notice(w, quillmere::NoticeKind::information, "保存完了", "text");
+         }},
+    };
+    QWidget window;
+    quillmere::prepare_main_window(window);
+    window.show();
+    ASSERT_FALSE(window.windowIcon().isNull());
+    quillmere::PlatformDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        when_a_dialog_opens([&](QDialog* dialog) {
+            opened = true;
+            EXPECT_EQ(dialog->parentWidget(), &window);
+            EXPECT_TRUE(dialog->isModal());
+            EXPECT_TRUE(dialog->windowIcon().isNull());
+            ASSERT_NE(dialog->windowHandle(), nullptr);
+            EXPECT_TRUE(dialog->windowHandle()->icon().isNull()) << "icon handed to the platform";
+            dialog->reject();
+        });
+        c.open(dialogs, &window);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(window.windowHandle()->icon().isNull()) << "the main window keeps its icon";
     }
 }
 
