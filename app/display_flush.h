@@ -10,16 +10,10 @@ namespace quillmere {
 
 class DisplayFlusher : public QObject {
 public:
-    // Owned by the window, whose close requests it holds off while flushing.
+    // Owned by the window it flushes.
     explicit DisplayFlusher(QWidget* window);
 
     void flush();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool flushing = false;
 };
 
 }  // namespace quillmere

@@ -38,7 +38,8 @@ const QMargins label_margins{10, 2, 10, 2};
 }  // namespace
 
 SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock clock)
-    : master(master), dialogs(dialogs), clock(std::move(clock)), flusher(new DisplayFlusher(master))
+    : master(master), dialogs(dialogs), clock(std::move(clock)), flusher(new DisplayFlusher(master)),
+      closing(new DeferredClose(master))
 {
     master->setWindowTitle(QStringLiteral("Quillmere"));
 
@@ -58,15 +59,21 @@ SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock
 
     auto* sitemap_button = new QPushButton(QString::fromUtf8("XMLファイルを選択"), master);
     place(column, sitemap_button, {0, 4, 0, 4}, centred);
-    QObject::connect(sitemap_button, &QPushButton::clicked, master, [this] { load_sitemap(); });
+    QObject::connect(sitemap_button, &QPushButton::clicked, master, [this] {
+        closing->run_handler([this] { load_sitemap(); });
+    });
 
     auto* folder_button = new QPushButton(QString::fromUtf8("フォルダを選択"), master);
     place(column, folder_button, {0, 4, 0, 4}, centred);
-    QObject::connect(folder_button, &QPushButton::clicked, master, [this] { select_folder(); });
+    QObject::connect(folder_button, &QPushButton::clicked, master, [this] {
+        closing->run_handler([this] { select_folder(); });
+    });
 
     auto* update_button = new QPushButton(QString::fromUtf8("更新・保存"), master);
     place(column, update_button, {0, 10, 0, 10}, centred);
-    QObject::connect(update_button, &QPushButton::clicked, master, [this] { update_sitemap(); });
+    QObject::connect(update_button, &QPushButton::clicked, master, [this] {
+        closing->run_handler([this] { update_sitemap(); });
+    });
 
     status_text = new LogArea(master);
     place(column, status_text, {10, 5, 10, 5}, stretched_across, 1);
@@ -83,7 +90,7 @@ SitemapUpdater::SitemapUpdater(QWidget* master, Dialogs& dialogs, TimeOfDayClock
 void SitemapUpdater::log(std::string_view message)
 {
     status_text->append_and_show_end(log_line(clock(), message));
-    flusher->flush();
+    closing->hold_during([this] { flusher->flush(); });
 }
 
 void SitemapUpdater::load_sitemap()

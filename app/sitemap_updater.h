@@ -3,6 +3,7 @@
 // start.
 #pragma once
 
+#include "deferred_close.h"
 #include "dialogs.h"
 #include "display_flush.h"
 #include "lastmod/lastmod.h"
@@ -53,6 +54,7 @@ private:
     Dialogs& dialogs;
     TimeOfDayClock clock;
     DisplayFlusher* flusher;
+    DeferredClose* closing;
 };
 
 }  // namespace quillmere

@@ -1,0 +1,83 @@
+#include "main_window.h"
+#include "platform_dialogs.h"
+#include "platform_input.h"
+#include "sitemap_updater.h"
+#include "when_a_dialog_opens.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTime>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A close request during an update run is carried out once the run's
+// handler has returned, after its closing notice: the window stays through
+// every log line and notice of the run, and closes after it.
+TEST(ClosingDuringARun, WindowClosesOnceTheRunsHandlerHasReturned)
+{
+    enum class When { never, first_log_line, notice };
+    struct Case {
+        const char* name;
+        When when;
+        std::function<void(QWidget&)> request;
+        bool closes;
+    };
+    const auto window_manager = [](QWidget& window) { queue_close_request(&window); };
+    const auto program = [](QWidget& window) {
+        QMetaObject::invokeMethod(&window, [&window] { window.close(); }, Qt::QueuedConnection);
+    };
+    const Case cases[] = {
+        {"no request", When::never, window_manager, false},
+        {"window manager, while a line is flushed", When::first_log_line, window_manager, true},
+        {"window manager, while the notice is open", When::notice, window_manager, true},
+        {"the program's own close, while a line is flushed", When::first_log_line, program, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        quillmere::prepare_main_window(window);
+        std::vector<std::string> seen;
+        const auto note = [&](const std::string& moment) {
+            seen.push_back(moment + (window.isVisible() ? ": open" : ": closed"));
+        };
+        int lines = 0;
+        quillmere::SitemapUpdater updater(&window, quillmere::platform_dialogs(), [&] {
+            note("line " + std::to_string(++lines));
+            if (lines == 1 && c.when == When::first_log_line)
+                c.request(window);
+            return QTime(9, 5, 3);
+        });
+        // A sitemap that cannot be read: a line, the error notice, a line.
+        updater.sitemap_path = "/nonexistent/sitemap.xml";
+        updater.folder_path = "/nonexistent";
+        window.show();
+        QCoreApplication::processEvents();
+        when_a_dialog_opens([&](QDialog* notice) {
+            note("notice");
+            if (c.when == When::notice) {
+                c.request(window);
+                QCoreApplication::processEvents();
+            }
+            notice->accept();
+        });
+
+        window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)[2]->click();
+        note("handler returned");
+        QCoreApplication::processEvents();
+        note("events handled");
+
+        const char* after = c.closes ? ": closed" : ": open";
+        EXPECT_EQ(seen, (std::vector<std::string>{"line 1: open", "notice: open", "line 2: open",
+                                                  std::string("handler returned") + after,
+                                                  std::string("events handled") + after}));
+    }
+}
+
+}  // namespace
