@@ -66,7 +66,7 @@ void DeferredClose::hold_during(const std::function<void()>& work)
 
 void DeferredClose::run_handler(const std::function<void()>& handler)
 {
-    hold_during(handler);
+    handler();
     if (holds_ == 0 && std::exchange(requested_, false))
         window_->close();
 }

@@ -1,6 +1,6 @@
-// Close requests for the main window that arrive while a button handler runs:
-// refused at the time and carried out once the handler has returned, so the
-// window never closes under a run and the user's request is not lost.
+// Close requests for the main window that arrive during a flush or an update
+// run: refused at the time and carried out once the button handler has
+// returned, so the window never closes under a run and the request is kept.
 #pragma once
 
 #include <QObject>
@@ -19,8 +19,8 @@ public:
     // Runs work with the window's close requests held back; a request that
     // arrives meanwhile is remembered. Holds may nest.
     void hold_during(const std::function<void()>& work);
-    // Runs a button handler under a hold and then closes the window if a
-    // request arrived while it ran.
+    // Runs a button handler, then closes the window if a request was held
+    // back while it ran.
     void run_handler(const std::function<void()>& handler);
 
     // A request from the window system for this window; true when it is held.

@@ -153,8 +153,10 @@ private:
 
 void SitemapUpdater::update_sitemap()
 {
+    // The run's notices block the window, and Qt drops a close request that
+    // reaches a blocked window; held back, it closes the window after the run.
     WindowReporter reporter(*this, dialogs);
-    quillmere::update_sitemap(sitemap_path, folder_path, reporter);
+    closing->hold_during([&] { quillmere::update_sitemap(sitemap_path, folder_path, reporter); });
 }
 
 }  // namespace quillmere
