@@ -9,8 +9,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <filesystem>
-#include <system_error>
+#include <windows.h>
+
+#include "platform/wide_text.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,23 +22,28 @@ namespace quillmere {
 
 namespace {
 
+std::error_code c_library_error(int error_number) { return {error_number, std::generic_category()}; }
+
+std::error_code last_c_library_error() { return c_library_error(errno); }
+
 // The system's calls would end the path at a NUL and reach another file.
 bool holds_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 #ifdef _WIN32
-std::wstring wide(const std::string& utf8)
+// Sets descriptor to the open file's, or gives the error.
+std::error_code open_path(const std::string& path, int flags, int& descriptor)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
-}
-
-int open_path(const std::string& path, int flags)
-{
-    return _wopen(wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    std::wstring name;
+    if (const std::error_code error = to_wide(path, name))
+        return error;
+    descriptor = _wopen(name.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    return descriptor < 0 ? last_c_library_error() : std::error_code{};
 }
 #else
-int open_path(const std::string& path, int flags)
+std::error_code open_path(const std::string& path, int flags, int& descriptor)
 {
-    return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    return descriptor < 0 ? last_c_library_error() : std::error_code{};
 }
 #endif
 
@@ -59,23 +65,21 @@ PlatformFile& PlatformFile::operator=(PlatformFile&& other) noexcept
 
 PlatformFile::~PlatformFile() { close(); }
 
-int PlatformFile::open_for_reading(const std::string& path)
+std::error_code PlatformFile::open_for_reading(const std::string& path)
 {
     if (holds_nul(path))
-        return EINVAL;
-    descriptor_ = open_path(path, O_RDONLY);
-    return descriptor_ < 0 ? errno : 0;
+        return c_library_error(EINVAL);
+    return open_path(path, O_RDONLY, descriptor_);
 }
 
-int PlatformFile::create_new(const std::string& path)
+std::error_code PlatformFile::create_new(const std::string& path)
 {
     if (holds_nul(path))
-        return EINVAL;
-    descriptor_ = open_path(path, O_WRONLY | O_CREAT | O_EXCL);
-    return descriptor_ < 0 ? errno : 0;
+        return c_library_error(EINVAL);
+    return open_path(path, O_WRONLY | O_CREAT | O_EXCL, descriptor_);
 }
 
-int PlatformFile::read_some(char* into, size_t size, size_t& count)
+std::error_code PlatformFile::read_some(char* into, size_t size, size_t& count)
 {
     for (;;) {
 #ifdef _WIN32
@@ -85,10 +89,10 @@ int PlatformFile::read_some(char* into, size_t size, size_t& count)
 #endif
         if (got >= 0) {
             count = static_cast<size_t>(got);
-            return 0;
+            return {};
         }
         if (errno != EINTR)
-            return errno;
+            return last_c_library_error();
     }
 }
 
@@ -104,7 +108,7 @@ size_t PlatformFile::size_now() const
     return known && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0;
 }
 
-int PlatformFile::write_all(std::string_view bytes)
+std::error_code PlatformFile::write_all(std::string_view bytes)
 {
     while (!bytes.empty()) {
 #ifdef _WIN32
@@ -116,44 +120,52 @@ int PlatformFile::write_all(std::string_view bytes)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return last_c_library_error();
         }
         bytes.remove_prefix(static_cast<size_t>(put));
     }
-    return 0;
+    return {};
 }
 
-int PlatformFile::close()
+std::error_code PlatformFile::close()
 {
     if (descriptor_ < 0)
-        return 0;
+        return {};
 #ifdef _WIN32
     const int result = _close(std::exchange(descriptor_, -1));
 #else
     const int result = ::close(std::exchange(descriptor_, -1));
 #endif
-    return result < 0 ? errno : 0;
+    return result < 0 ? last_c_library_error() : std::error_code{};
 }
 
-int remove_file(const std::string& path)
+std::error_code remove_file(const std::string& path)
 {
 #ifdef _WIN32
-    return _wremove(wide(path).c_str()) < 0 ? errno : 0;
+    std::wstring name;
+    if (const std::error_code error = to_wide(path, name))
+        return error;
+    return _wremove(name.c_str()) < 0 ? last_c_library_error() : std::error_code{};
 #else
-    return std::remove(path.c_str()) < 0 ? errno : 0;
+    return std::remove(path.c_str()) < 0 ? last_c_library_error() : std::error_code{};
 #endif
 }
 
-int replace_file(const std::string& from, const std::string& to)
+std::error_code replace_file(const std::string& from, const std::string& to)
 {
     if (holds_nul(to))
-        return EINVAL;
+        return c_library_error(EINVAL);
 #ifdef _WIN32
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(wide(from)), std::filesystem::path(wide(to)), error);
-    return error.value();
+    std::wstring from_name, to_name;
+    if (const std::error_code error = to_wide(from, from_name))
+        return error;
+    if (const std::error_code error = to_wide(to, to_name))
+        return error;
+    if (!MoveFileExW(from_name.c_str(), to_name.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return {static_cast<int>(GetLastError()), std::system_category()};
+    return {};
 #else
-    return std::rename(from.c_str(), to.c_str()) < 0 ? errno : 0;
+    return std::rename(from.c_str(), to.c_str()) < 0 ? last_c_library_error() : std::error_code{};
 #endif
 }
 

@@ -2,11 +2,11 @@
 // names a regular file once every symbolic link is followed.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace quillmere {
 
-// Anything the file system cannot answer is a no; never throws.
-bool is_regular_file(std::string_view full_path);
+// Anything the file system cannot answer is a no; none of its failures throws.
+bool is_regular_file(const std::string& full_path);
 
 }  // namespace quillmere

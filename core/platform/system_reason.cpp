@@ -1,17 +1,15 @@
 #include "platform/system_reason.h"
 
-#include <system_error>
-
 namespace quillmere {
 
-std::string system_reason(int error_number)
+std::string system_reason(std::error_code error)
 {
-    return std::generic_category().message(error_number) + " (error " + std::to_string(error_number) + ")";
+    return error.message() + " (error " + std::to_string(error.value()) + ")";
 }
 
-std::string system_reason(int error_number, std::string_view path)
+std::string system_reason(std::error_code error, std::string_view path)
 {
-    std::string reason = system_reason(error_number);
+    std::string reason = system_reason(error);
     reason.append(": ").append(path);
     return reason;
 }

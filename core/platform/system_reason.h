@@ -4,10 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quillmere {
 
-std::string system_reason(int error_number);
-std::string system_reason(int error_number, std::string_view path);
+std::string system_reason(std::error_code error);
+std::string system_reason(std::error_code error, std::string_view path);
 
 }  // namespace quillmere

@@ -6,8 +6,6 @@ namespace quillmere {
 
 namespace {
 
-std::string_view separators(PathRules rules) { return rules == PathRules::windows ? "/\\" : "/"; }
-
 std::string copy_name(std::chrono::local_seconds now)
 {
     const auto day = std::chrono::floor<std::chrono::days>(now);
@@ -30,7 +28,7 @@ bool is_drive(std::string_view folder)
 // Everything before the last separator; a root keeps its separator.
 std::string_view folder_part(std::string_view path, PathRules rules)
 {
-    const size_t last = path.find_last_of(separators(rules));
+    const size_t last = path.find_last_of(path_separators(rules));
     if (last == std::string_view::npos)
         return {};
     const std::string_view before = path.substr(0, last);
@@ -45,8 +43,8 @@ std::string dated_copy_path(std::string_view sitemap_path, std::chrono::local_se
 {
     const std::string_view folder = folder_part(sitemap_path, rules);
     std::string path(folder);
-    if (!folder.empty() && separators(rules).find(folder.back()) == std::string_view::npos)
-        path.push_back(rules == PathRules::windows ? '\\' : '/');
+    if (!folder.empty() && path_separators(rules).find(folder.back()) == std::string_view::npos)
+        path.push_back(separator_put_in(rules));
     return path + copy_name(now);
 }
 

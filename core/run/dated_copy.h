@@ -2,7 +2,7 @@
 // local time, in the folder of the chosen sitemap.
 #pragma once
 
-#include "url/path_rules.h"
+#include "platform/path_rules.h"
 
 #include <chrono>
 #include <string>

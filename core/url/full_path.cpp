@@ -15,10 +15,6 @@ namespace quillmere {
 
 namespace {
 
-std::string_view separators(PathRules rules) { return rules == PathRules::windows ? "/\\" : "/"; }
-
-char separator_put_in(PathRules rules) { return rules == PathRules::windows ? '\\' : '/'; }
-
 bool has_segment_starting_with_backslash(std::string_view url_path)
 {
     return url_path.starts_with('\\') || url_path.find("/\\") != std::string_view::npos;
@@ -38,7 +34,7 @@ bool names_drive(std::string_view part)
 
 bool ends_in_separator(std::string_view folder_path, PathRules rules)
 {
-    return !folder_path.empty() && separators(rules).find(folder_path.back()) != std::string_view::npos;
+    return !folder_path.empty() && path_separators(rules).find(folder_path.back()) != std::string_view::npos;
 }
 
 }  // namespace
@@ -54,7 +50,8 @@ std::optional<std::string> full_path(std::string_view folder_path, std::string_v
     if (windows && has_segment_starting_with_backslash(url_path))
         return std::nullopt;
     const char separator = separator_put_in(rules);
-    const auto is_separator = [windows](char c) { return c == '/' || (windows && c == '\\'); };
+    const std::string_view separators = path_separators(rules);
+    const auto is_separator = [separators](char c) { return separators.find(c) != std::string_view::npos; };
     const size_t folder_end = folder_path.size();
     const bool folder_has_separator = ends_in_separator(folder_path, rules);
     std::string path;

@@ -2,7 +2,7 @@
 // either set of path rules; a path that climbs out of the folder is refused.
 #pragma once
 
-#include "url/path_rules.h"
+#include "platform/path_rules.h"
 
 #include <optional>
 #include <string>

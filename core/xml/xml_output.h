@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace quillmere {
 
 class ByteSink {
@@ -17,11 +19,7 @@ public:
 
 enum class LineEnd { lf, crlf };
 
-#ifdef _WIN32
-inline constexpr LineEnd host_line_end = LineEnd::crlf;
-#else
-inline constexpr LineEnd host_line_end = LineEnd::lf;
-#endif
+inline constexpr LineEnd host_line_end = host_is_windows ? LineEnd::crlf : LineEnd::lf;
 
 class XmlOutput {
 public:

@@ -381,7 +381,7 @@ SitemapDocument parse_document(std::string_view bytes)
 SitemapDocument read_document(const std::string& path)
 {
     PlatformFile file;
-    if (const int error = file.open_for_reading(path))
+    if (const std::error_code error = file.open_for_reading(path))
         throw ReadFailure(system_reason(error, path));
     TreeReader reader;
     // The file goes straight into the parser's own buffer, whole where its
@@ -392,7 +392,7 @@ SitemapDocument read_document(const std::string& path)
         char* buffer = reader.buffer(piece);
         size_t filled = 0;
         for (size_t count = 1; count > 0 && filled < piece; filled += count) {
-            if (const int error = file.read_some(buffer + filled, piece - filled, count))
+            if (const std::error_code error = file.read_some(buffer + filled, piece - filled, count))
                 throw ReadFailure(system_reason(error, path));
         }
         const bool at_end = filled < piece;

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "lastmod/file_time_rounding.h"
+#include "platform/file_stamp.h"
 #include "support/file_times.h"
 #include "support/scratch_folder.h"
 
@@ -175,4 +176,11 @@ TEST_F(FileTime, FileSystemErrorsAreOtherFailuresNamingErrorAndPath)
                                             std::to_string(c.error) + ")");
         }
     }
+}
+
+// Cut short at its NUL, the path would name a file that exists.
+TEST_F(FileTime, PathHoldingNulNamesNoFile)
+{
+    const std::string path = make_file("cut.html") + std::string("\0.png", 5);
+    EXPECT_EQ(quillmere::modification_stamp(path).error, std::errc::invalid_argument);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace quillmere {
@@ -88,6 +89,65 @@ TEST(XmlReader, AcceptsTheEncodingsItKnows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parse_document(c.bytes).root().text(), c.text);
+    }
+}
+
+// The converter fills the bytes a Windows code page leaves undefined (with
+// C1 controls or private-use characters); the reader refuses them, and reads
+// every byte a set does define, the C1 controls of the ISO sets among them.
+TEST(XmlReader, ReadsOneByteSetsAsTheirCodePagesDefineThem)
+{
+    // The byte stands at line 2, column 3.
+    const std::string refused = "not well-formed (invalid token): line 2, column 3";
+    struct Case {
+        const char* encoding;
+        char byte;
+        std::string outcome;  // the root's text, or the reason it is not read
+    };
+    const Case cases[] = {
+        {"windows-1252", '\x80', "\u20AC"},
+        {"windows-1252", '\x81', refused},
+        {"windows-1252", '\x8D', refused},
+        {"windows-1252", '\x8E', "\u017D"},
+        {"windows-1252", '\x8F', refused},
+        {"windows-1252", '\x90', refused},
+        {"windows-1252", '\x9D', refused},
+        {"cp1252", '\x81', refused},
+        {"windows-1250", '\x83', refused},
+        {"windows-1250", '\x8A', "\u0160"},
+        {"windows-1251", '\x98', refused},
+        {"windows-1251", '\x88', "\u20AC"},
+        {"windows-1253", '\xAA', refused},
+        {"windows-1253", '\xA2', "\u0386"},
+        {"windows-1254", '\x9E', refused},
+        {"windows-1254", '\x9F', "\u0178"},
+        {"windows-1255", '\xD9', refused},
+        {"windows-1255", '\xD4', "\u05F0"},
+        {"windows-1256", '\x81', "\u067E"},
+        {"windows-1257", '\xA1', refused},
+        {"windows-1257", '\xA2', "\u00A2"},
+        {"windows-1258", '\x8A', refused},
+        {"windows-1258", '\x8C', "\u0152"},
+        {"windows-874", '\x80', "\u20AC"},
+        {"windows-874", '\x81', refused},
+        {"windows-874", '\xDB', refused},
+        {"windows-874", '\xDF', "\u0E3F"},
+        {"ISO-8859-1", '\x81', "\u0081"},
+        {"ISO-8859-15", '\x9D', "\u009D"},
+        {"KOI8-R", '\x9A', "\u00A0"},
+    };
+    for (const Case& c : cases) {
+        char byte_name[8];
+        std::snprintf(byte_name, sizeof byte_name, " 0x%02X", static_cast<unsigned char>(c.byte));
+        SCOPED_TRACE(c.encoding + std::string(byte_name));
+        const std::string bytes = "<?xml version='1.0' encoding='" + std::string(c.encoding) + "'?>\n<r>" + c.byte + "</r>";
+        std::string outcome;
+        try {
+            outcome = parse_document(bytes).root().text();
+        } catch (const ReadFailure& failure) {
+            outcome = failure.reason();
+        }
+        EXPECT_EQ(outcome, c.outcome);
     }
 }
 

@@ -1,0 +1,38 @@
+// Written against the Windows API alone, which has the conversion; there is
+// nothing to convert on other systems, where this file compiles to nothing.
+#include "platform/wide_text.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <climits>
+
+namespace quillmere {
+
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+}  // namespace
+
+std::error_code to_wide(std::string_view utf8, std::wstring& wide)
+{
+    wide.clear();
+    if (utf8.empty())
+        return {};
+    if (utf8.size() > INT_MAX)
+        return {ERROR_FILENAME_EXCED_RANGE, std::system_category()};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (length == 0)
+        return last_error();
+    wide.resize(static_cast<size_t>(length));
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) != length)
+        return last_error();
+    return {};
+}
+
+}  // namespace quillmere
+
+#endif

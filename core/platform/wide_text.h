@@ -1,0 +1,16 @@
+// UTF-8 paths in the form Windows' wide-character calls take them (UTF-16).
+// The core holds every path in UTF-8; only the Windows branches of this
+// folder convert, all through here, and only the Windows build defines it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quillmere {
+
+// Fills `wide` and gives no error, or gives the system's error: text that is
+// not well-formed UTF-8 names no file, so it is refused rather than repaired.
+std::error_code to_wide(std::string_view utf8, std::wstring& wide);
+
+}  // namespace quillmere
