@@ -31,7 +31,8 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     }
     std::wstring name;
-    if ((stamp.error = to_wide(path, name)))
+    stamp.error = to_wide(path, name);
+    if (stamp.error)
         return stamp;
     const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

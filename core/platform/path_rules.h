@@ -19,6 +19,17 @@ inline constexpr PathRules host_path_rules = host_is_windows ? PathRules::window
 // Every character that separates the parts of a path.
 constexpr std::string_view path_separators(PathRules rules) { return rules == PathRules::windows ? "/\\" : "/"; }
 
+// Tested character by character while a path is split, so a plain loop over
+// the one or two separators rather than a search call per character.
+constexpr bool is_path_separator(char c, PathRules rules)
+{
+    for (const char separator : path_separators(rules)) {
+        if (c == separator)
+            return true;
+    }
+    return false;
+}
+
 // The separator put in when parts are joined.
 constexpr char separator_put_in(PathRules rules) { return rules == PathRules::windows ? '\\' : '/'; }
 

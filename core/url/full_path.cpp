@@ -50,8 +50,7 @@ std::optional<std::string> full_path(std::string_view folder_path, std::string_v
     if (windows && has_segment_starting_with_backslash(url_path))
         return std::nullopt;
     const char separator = separator_put_in(rules);
-    const std::string_view separators = path_separators(rules);
-    const auto is_separator = [separators](char c) { return separators.find(c) != std::string_view::npos; };
+    const auto is_separator = [rules](char c) { return is_path_separator(c, rules); };
     const size_t folder_end = folder_path.size();
     const bool folder_has_separator = ends_in_separator(folder_path, rules);
     std::string path;
