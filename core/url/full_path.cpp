@@ -6,9 +6,8 @@
 #include "failure.h"
 #include "url/full_path.h"
 
-#include <unicode/utf8.h>
+#include "text/code_point.h"
 
-#include <cstdint>
 #include <algorithm>
 
 namespace quillmere {
@@ -23,13 +22,10 @@ bool has_segment_starting_with_backslash(std::string_view url_path)
 // The second character, not byte: the first may be any code point.
 bool names_drive(std::string_view part)
 {
-    const auto* s = reinterpret_cast<const uint8_t*>(part.data());
-    const size_t length = part.size();
-    if (length == 0)
+    if (part.empty())
         return false;
-    size_t second = 0;
-    U8_FWD_1(s, second, length);
-    return second < length && part[second] == ':';
+    const size_t second = replacing_step_at(part, 0).length;
+    return second < part.size() && part[second] == ':';
 }
 
 bool ends_in_separator(std::string_view folder_path, PathRules rules)

@@ -1,8 +1,7 @@
 #include "url/percent_decode.h"
 
-#include <unicode/utf8.h>
+#include "text/code_point.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace quillmere {
@@ -43,42 +42,32 @@ std::string unescape_bytes(std::string_view text)
     return bytes;
 }
 
-// ICU's decoding macro consumes one maximal subpart of an ill-formed
-// sequence per step and yields U+FFFD for it, which is exactly the
+// One U+FFFD for each maximal subpart of an ill-formed sequence, the
 // replacement the Unicode Standard recommends.
 std::string replace_ill_formed(std::string_view bytes)
 {
     static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t length = bytes.size();
     std::string text;
-    text.reserve(length);
-    size_t i = 0;
-    while (i < length) {
-        const size_t start = i;
-        UChar32 c;
-        U8_NEXT_OR_FFFD(s, i, length, c);
-        if (c == 0xFFFD)
-            text += replacement;
-        else
-            text.append(bytes.substr(start, i - start));
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const CodePoint c = replacing_step_at(bytes, i);
+        text.append(c.well_formed ? bytes.substr(i, c.length) : replacement);
+        i += c.length;
     }
     return text;
 }
 
 bool is_well_formed(std::string_view bytes)
 {
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t length = bytes.size();
-    for (size_t i = 0; i < length;) {
-        if (s[i] < 0x80) {
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0)
+        const CodePoint c = code_point_at(bytes, i);
+        if (!c.well_formed)
             return false;
+        i += c.length;
     }
     return true;
 }
