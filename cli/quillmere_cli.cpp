@@ -1,11 +1,16 @@
 // quillmere-cli: one update run from a script or a deploy pipeline. It drives
 // the same core run as the window's update button; log lines go to standard
 // output as they happen, notices to standard error.
+#include "console.h"
 #include "platform/local_time.h"
 #include "run/reporter.h"
 #include "run/update_run.h"
 
 #include "quillmere_version.h"
+
+#ifdef _WIN32
+#include "platform/wide_text.h"
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -27,11 +32,7 @@ constexpr std::string_view usage =
     "Exit status: 0 saved or nothing to update, 1 reading or saving failed,\n"
     "2 usage error.\n";
 
-void write(std::FILE* stream, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
-}
+using cli::write;
 
 std::string time_stamp(std::chrono::local_seconds now)
 {
@@ -75,14 +76,11 @@ int usage_error(std::string_view problem)
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> operands;
     bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
+    for (std::string_view arg : args) {
         if (options_ended || arg.size() < 2 || arg[0] != '-') {
             operands.emplace_back(arg);
         } else if (arg == "--") {
@@ -103,3 +101,28 @@ int main(int argc, char** argv)
     ConsoleReporter reporter;
     return exit_status(update_sitemap(operands[0], operands[1], reporter));
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16; a narrow argv would hold them
+// in the ANSI code page, which need not have the characters of a path.
+int wmain(int argc, wchar_t** argv)
+{
+    cli::prepare_console();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg;
+        if (to_utf8(argv[i], arg))
+            return usage_error("argument " + std::to_string(i) + " is not well-formed UTF-16");
+        args.push_back(std::move(arg));
+    }
+    return run(args);
+}
+#else
+int main(int argc, char** argv)
+{
+    cli::prepare_console();
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -21,7 +21,28 @@ bool holds_nul(const std::string& path) { return path.find('\0') != std::string:
 
 #ifdef _WIN32
 
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
 // Opening the file without FILE_FLAG_OPEN_REPARSE_POINT follows symbolic links.
+std::error_code time_through_link(const std::wstring& name, FILETIME& written)
+{
+    const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return last_error();
+    const bool read = GetFileTime(file, nullptr, nullptr, &written);
+    const std::error_code error = read ? std::error_code{} : last_error();
+    CloseHandle(file);
+    return error;
+}
+
+}  // namespace
+
+// The attributes hold the time without opening the file, which costs many
+// times more; a link's attributes are its own, so a link is opened instead.
 // FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
 FileStamp modification_stamp(const std::string& path)
 {
@@ -34,26 +55,19 @@ FileStamp modification_stamp(const std::string& path)
     stamp.error = to_wide(path, name);
     if (stamp.error)
         return stamp;
-    const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        stamp.error = {static_cast<int>(GetLastError()), std::system_category()};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data)) {
+        stamp.error = last_error();
         return stamp;
     }
-    FILETIME written{};
-    const bool read = GetFileTime(file, nullptr, nullptr, &written);
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!read) {
-        stamp.error = {static_cast<int>(error), std::system_category()};
+    FILETIME written = data.ftLastWriteTime;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && (stamp.error = time_through_link(name, written)))
         return stamp;
-    }
     constexpr std::int64_t ticks_per_second = 10'000'000;
     constexpr std::int64_t seconds_from_1601_to_1970 = 11'644'473'600;
-    const auto ticks = static_cast<std::int64_t>(std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime);
-    stamp.seconds = ticks / ticks_per_second - seconds_from_1601_to_1970;
-    stamp.nanoseconds = ticks % ticks_per_second * 100;
+    const std::uint64_t ticks = std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;
+    stamp.seconds = static_cast<std::int64_t>(ticks / ticks_per_second) - seconds_from_1601_to_1970;
+    stamp.nanoseconds = static_cast<std::int64_t>(ticks % ticks_per_second) * 100;
     return stamp;
 }
 

@@ -161,7 +161,8 @@ std::error_code replace_file(const std::string& from, const std::string& to)
         return error;
     if (const std::error_code error = to_wide(to, to_name))
         return error;
-    if (!MoveFileExW(from_name.c_str(), to_name.c_str(), MOVEFILE_REPLACE_EXISTING))
+    // Write-through: the call returns once the move is on the disk.
+    if (!MoveFileExW(from_name.c_str(), to_name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {static_cast<int>(GetLastError()), std::system_category()};
     return {};
 #else

@@ -33,6 +33,24 @@ std::error_code to_wide(std::string_view utf8, std::wstring& wide)
     return {};
 }
 
+std::error_code to_utf8(std::wstring_view wide, std::string& utf8)
+{
+    utf8.clear();
+    if (wide.empty())
+        return {};
+    if (wide.size() > INT_MAX)
+        return {ERROR_FILENAME_EXCED_RANGE, std::system_category()};
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length == 0)
+        return last_error();
+    utf8.resize(static_cast<size_t>(length));
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), length, nullptr, nullptr) !=
+        length)
+        return last_error();
+    return {};
+}
+
 }  // namespace quillmere
 
 #endif
