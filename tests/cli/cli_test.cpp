@@ -1,14 +1,19 @@
+#include "platform/path_rules.h"
 #include "support/file_bytes.h"
 #include "support/file_times.h"
+#include "support/host_differences.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +41,84 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+#ifdef _WIN32
+// One argument as the C runtime's command-line parser reads it back:
+// quoted, with backslashes doubled only where a quote follows them.
+std::wstring quoted(const std::wstring& argument)
+{
+    std::wstring text = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(2 * backslashes, L'\\');
+    return text + L"\"";
+}
+
+HANDLE inheritable_file(const fs::path& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+}
+
+// Runs the program in `folder` with standard output and error going to files;
+// gives its exit status, or -1 when it could not be started.
+int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err)
+{
+    std::wstring command_line;
+    for (const std::string& arg : args)
+        command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(arg).wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = inheritable_file(out);
+    startup.hStdError = inheritable_file(err);
+    PROCESS_INFORMATION process{};
+    const fs::path program = path_of(args[0]);
+    const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(startup.hStdOutput);
+    CloseHandle(startup.hStdError);
+    if (!started)
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(status);
+}
+#else
+int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int wait_status = 0;
+        ::waitpid(pid, &wait_status, 0);
+        status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+#endif
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,24 +132,9 @@ protected:
     Result run(std::vector<std::string> args)
     {
         args.insert(args.begin(), QUILLMERE_CLI);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
         const fs::path out = root_ / "stdout", err = root_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
-        pid_t pid = 0;
         Result result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        result.status = run_program(args, root_, out, err);
         result.out = read_file(out);
         result.err = read_file(err);
         fs::remove(out);
@@ -78,7 +146,7 @@ protected:
     {
         std::vector<fs::path> found;
         for (const auto& entry : fs::recursive_directory_iterator(root_))
-            if (entry.path().filename().string().starts_with("sitemap-"))
+            if (utf8_of(entry.path().filename()).starts_with("sitemap-"))
                 found.push_back(entry.path());
         return found;
     }
@@ -188,6 +256,49 @@ TEST_F(CliTest, DoubleDashAllowsPathsStartingWithHyphen)
     Result result = run({"--", "-map.xml", "-site"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(messages(result.out).at(1), "🟢 最新です: a.html");
+}
+
+// Folder and file names in Japanese and a sitemap with CR LF line ends: the
+// arguments arrive whole, the log lines are the same on every system, and the
+// copy has the host's line ends and its separator before the copy's name.
+TEST_F(CliTest, JapaneseNamesAndCrLfSitemap)
+{
+    const fs::path site = root_ / path_of("サイト"), maps = root_ / path_of("地図");
+    const fs::path page = site / path_of("記事") / path_of("一.html");
+    fs::create_directories(page.parent_path());
+    fs::create_directories(maps);
+    write_file(page, "<p>一</p>");
+    set_file_time(page, 1740787200);  // 2025-03-01T00:00:00Z
+    write_file(maps / "sitemap.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+               "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
+               "  <url>\r\n    <loc>https://example.com/記事/%E4%B8%80.html</loc>\r\n  </url>\r\n"
+               "  <url>\r\n    <loc>https://example.com/記事/二.html</loc>\r\n    <lastmod>2025-01-01</lastmod>\r\n"
+               "  </url>\r\n</urlset>\r\n");
+
+    Result result = run({"地図/sitemap.xml", "サイト"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(copies().size(), 1u);
+    const std::string separator(1, quillmere::separator_put_in(quillmere::host_path_rules));
+    const std::string save_path = "地図" + separator + utf8_of(copies()[0].filename());
+    EXPECT_EQ(messages(result.out), (std::vector<std::string>{
+        "XMLファイルを読み込み中...",
+        "ℹ <lastmod> が無かったため新規追加: https://example.com/記事/%E4%B8%80.html",
+        "✅ 更新: 記事/一.html  [(空) -> 2025-03-01T00:00:00Z]",
+        "⚠ ファイルが見つかりません: 記事/二.html",
+        "💾 1 件更新し、保存しました: " + save_path,
+        "📊 チェック: 2 件 / 更新: 1 件 / 未検出: 1 件 / 日付不正: 0 件",
+    }));
+    EXPECT_EQ(result.err, "保存完了: 1 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + save_path + "\n");
+    EXPECT_EQ(read_file(copies()[0]),
+              with_host_line_ends(
+                  "<?xml version='1.0' encoding='utf-8'?>\n"
+                  "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+                  "  <url>\n    <loc>https://example.com/記事/%E4%B8%80.html</loc>\n"
+                  "  <lastmod>2025-03-01T00:00:00Z</lastmod></url>\n"
+                  "  <url>\n    <loc>https://example.com/記事/二.html</loc>\n    <lastmod>2025-01-01</lastmod>\n"
+                  "  </url>\n</urlset>"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "document_test_support.h"
 #include "fault_harness.h"
+#include "platform/system_reason.h"
 #include "support/file_bytes.h"
 #include "support/fixed_clock.h"
 #include "support/scratch_folder.h"
@@ -11,8 +12,12 @@
 #include <vector>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quillmere {
 namespace {
@@ -57,11 +62,13 @@ TEST(DocumentFile, WritesTheCopyAsANewFileOrInPlaceOfAnOldOne)
     EXPECT_EQ(read_file(fresh), expected);
     EXPECT_EQ(read_file(replaced), expected);
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{fixed_copy_name, "sitemap.xml"}));
+#ifndef _WIN32
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat status {};
     ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+#endif
 }
 
 TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
@@ -72,6 +79,12 @@ TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
     const std::string a_folder = folder.file("taken");
     fs::create_directory(a_folder);
     write_file(folder.file("taken/inside"), "kept");
+#ifdef _WIN32
+    // Windows refuses to put a file in the place of a folder as access denied.
+    const std::string onto_a_folder = system_reason({ERROR_ACCESS_DENIED, std::system_category()}, a_folder);
+#else
+    const std::string onto_a_folder = "Is a directory (error 21): " + a_folder;
+#endif
     struct Case {
         const char* name;
         std::string path;
@@ -79,7 +92,7 @@ TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
     };
     const Case cases[] = {
         {"folder no longer exists", missing_folder, "No such file or directory (error 2): " + missing_folder},
-        {"a folder has that name", a_folder, "Is a directory (error 21): " + a_folder},
+        {"a folder has that name", a_folder, onto_a_folder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +102,7 @@ TEST(DocumentFile, AFileThatCannotBeCreatedLeavesEverythingAsItWas)
     }
 }
 
+#ifndef _WIN32
 // As root the folder's mode would not stop the write, so the write takes
 // place in a child that has given up root for an unprivileged user.
 TEST(DocumentFile, AReadOnlyFolderGetsNoFile)
@@ -130,6 +144,7 @@ TEST(DocumentFile, AWriteCutShortLeavesTheOldFileWhole)
     EXPECT_EQ(reason_of_a_write_cut_short(large, folder.file("new.xml")), "File too large (error 27)");
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{fixed_copy_name});
 }
+#endif
 
 }  // namespace
 }  // namespace quillmere

@@ -3,12 +3,12 @@
 #include "support/file_bytes.h"
 #include "support/file_times.h"
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -25,7 +25,7 @@ constexpr fs::perms open_folder = fs::perms::owner_all | fs::perms::group_read |
                                   fs::perms::others_read | fs::perms::others_exec;
 
 // 2025-11-05T07:08:09Z.
-constexpr time_t page_time = 1762326489;
+constexpr std::int64_t page_time = 1762326489;
 
 void make_folder(const fs::path& folder)
 {
@@ -69,6 +69,7 @@ std::string entry(std::string_view loc)
     return "  <url>\n    <loc>" + std::string(loc) + "</loc>\n  </url>\n";
 }
 
+#ifndef _WIN32
 ChildResult run_in_child(const std::function<void()>& prepare, const std::function<std::string()>& body)
 {
     int pipe_ends[2];
@@ -116,6 +117,8 @@ void leave_root()
         throw std::runtime_error("cannot leave root");
 }
 
+#endif
+
 std::string joined_events(const std::vector<std::string>& events)
 {
     std::string joined;
@@ -139,6 +142,7 @@ std::vector<std::string> split_events(const std::string& joined)
     return events;
 }
 
+#ifndef _WIN32
 void limit_file_size()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -146,5 +150,7 @@ void limit_file_size()
     if (::setrlimit(RLIMIT_FSIZE, &small_files) != 0)
         throw std::runtime_error("cannot limit the file size");
 }
+
+#endif
 
 }  // namespace quillmere::testing

@@ -1,6 +1,6 @@
 // What the fault tests share: scratch folders for a site and its sitemap,
-// small sitemaps, and a way to run a piece of a test in a forked child under
-// resource limits or another user.
+// small sitemaps, and on POSIX systems a way to run a piece of a test in a
+// forked child under resource limits or another user.
 #pragma once
 
 #include "support/scratch_folder.h"
@@ -35,6 +35,7 @@ std::string sitemap_of(std::string_view entries);
 // The entry for `loc` without a lastmod, as sitemap_of expects it.
 std::string entry(std::string_view loc);
 
+#ifndef _WIN32
 struct ChildResult {
     bool exited_normally = false;  // _exit was reached, no signal or abort
     std::string output;            // what the body returned
@@ -54,6 +55,7 @@ void limit_file_size();
 
 // What the child sends back when it holds root but may not change user.
 inline constexpr std::string_view could_not_leave_root = "exception in the child: cannot leave root";
+#endif
 
 // Events joined so that they survive the trip from a child, and split again.
 std::string joined_events(const std::vector<std::string>& events);

@@ -3,7 +3,9 @@
 #include "failure.h"
 #include "lastmod/file_time_rounding.h"
 #include "platform/file_stamp.h"
+#include "platform/system_reason.h"
 #include "support/file_times.h"
+#include "support/host_differences.h"
 #include "support/scratch_folder.h"
 
 #include <gmock/gmock.h>
@@ -14,10 +16,11 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 // std::chrono has a file_time of its own, so quillmere::file_time is named in full.
 using namespace std::chrono;
@@ -25,6 +28,8 @@ using quillmere::Instant;
 using quillmere::OtherFailure;
 using quillmere::whole_second_of_file_time;
 using quillmere::testing::LinkTime;
+using quillmere::testing::make_symlink;
+using quillmere::testing::no_symlinks;
 using quillmere::testing::ScratchFolder;
 using quillmere::testing::set_file_time;
 using testing::HasSubstr;
@@ -55,7 +60,7 @@ protected:
     // Sets the modification time of the path itself, not of a link's target.
     static void set_time(const std::string& path, std::int64_t seconds, long nanoseconds)
     {
-        set_file_time(path, seconds, nanoseconds, LinkTime::of_link);
+        set_file_time(quillmere::testing::path_of(path), seconds, nanoseconds, LinkTime::of_link);
     }
 
     ScratchFolder scratch_;
@@ -147,7 +152,8 @@ TEST_F(FileTime, FollowsSymbolicLinks)
 {
     const std::string target = make_file("target.html");
     const std::string link = (folder_ / "link.html").string();
-    fs::create_symlink(target, link);
+    if (!make_symlink(target, link))
+        GTEST_SKIP() << no_symlinks;
     set_time(target, unix_seconds(utc(2020, 1, 2, 3, 4, 5)), 0);
     set_time(link, unix_seconds(utc(2025, 1, 1)), 0);
     EXPECT_EQ(quillmere::file_time(link), utc(2020, 1, 2, 3, 4, 5));
@@ -155,25 +161,32 @@ TEST_F(FileTime, FollowsSymbolicLinks)
 
 TEST_F(FileTime, FileSystemErrorsAreOtherFailuresNamingErrorAndPath)
 {
+#ifdef _WIN32
+    const std::error_code not_found{ERROR_FILE_NOT_FOUND, std::system_category()};
+    const std::error_code below_a_file{ERROR_PATH_NOT_FOUND, std::system_category()};
+#else
+    const std::error_code not_found = std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::error_code below_a_file = std::make_error_code(std::errc::not_a_directory);
+#endif
     const std::string removed = make_file("removed.html");
     fs::remove(removed);
-    const std::string dangling = (folder_ / "dangling.html").string();
-    fs::create_symlink(folder_ / "nowhere.html", dangling);
     const std::string under_a_file = make_file("plain.html") + "/inner.html";
     struct Case {
         std::string path;
-        int error;
+        std::error_code error;
     };
-    const Case cases[] = {{removed, ENOENT}, {dangling, ENOENT}, {under_a_file, ENOTDIR}};
+    std::vector<Case> cases = {{removed, not_found}, {under_a_file, below_a_file}};
+    const std::string dangling = (folder_ / "dangling.html").string();
+    if (make_symlink(folder_ / "nowhere.html", dangling))
+        cases.push_back({dangling, not_found});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         try {
             quillmere::file_time(c.path);
             ADD_FAILURE() << "no failure";
         } catch (const OtherFailure& failure) {
-            EXPECT_EQ(failure.reason(), "cannot read the modification time of " + c.path + ": " +
-                                            std::generic_category().message(c.error) + " (error " +
-                                            std::to_string(c.error) + ")");
+            EXPECT_EQ(failure.reason(),
+                      "cannot read the modification time of " + c.path + ": " + quillmere::system_reason(c.error));
         }
     }
 }
@@ -182,5 +195,9 @@ TEST_F(FileTime, FileSystemErrorsAreOtherFailuresNamingErrorAndPath)
 TEST_F(FileTime, PathHoldingNulNamesNoFile)
 {
     const std::string path = make_file("cut.html") + std::string("\0.png", 5);
+#ifdef _WIN32
+    EXPECT_EQ(quillmere::modification_stamp(path).error, std::error_code(ERROR_INVALID_NAME, std::system_category()));
+#else
     EXPECT_EQ(quillmere::modification_stamp(path).error, std::errc::invalid_argument);
+#endif
 }

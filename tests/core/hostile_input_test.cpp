@@ -4,13 +4,17 @@
 #include "fault_harness.h"
 #include "support/file_bytes.h"
 #include "support/fixed_clock.h"
+#include "support/host_differences.h"
 #include "support/recording_reporter.h"
 #include "run/update_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <fstream>
 #include <stdexcept>
@@ -44,6 +48,7 @@ std::string repeated(std::string_view piece, size_t times)
     return text;
 }
 
+#ifndef _WIN32
 // The address space the process has now, in bytes.
 rlim_t address_space_in_use()
 {
@@ -52,6 +57,7 @@ rlim_t address_space_in_use()
     statm >> pages;
     return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // Ten levels of ten references each over ten characters: 10^11 characters.
 std::string entity_bomb()
@@ -90,6 +96,16 @@ TEST(HostileInput, EntityExpansionIsRefusedWithinBoundedMemory)
         const fs::path sitemap = scratch.maps / "sitemap.xml";
         scratch.put(sitemap, c.document);
 
+        const auto run = [&] {
+            RecordingReporter reporter;
+            update_sitemap(sitemap.string(), scratch.site.string(), reporter, {fixed_now, {}});
+            return joined_events(reporter.events);
+        };
+#ifdef _WIN32
+        // Without fork the run takes place in the test's own process, with
+        // no bound on its memory, so only the refusal itself is checked.
+        const std::string output = run();
+#else
         // The sanitizer reserves far more address space than any limit
         // would allow, so there only the refusal itself is checked.
         const ChildResult child = run_in_child(
@@ -101,15 +117,12 @@ TEST(HostileInput, EntityExpansionIsRefusedWithinBoundedMemory)
                 if (::setrlimit(RLIMIT_AS, &bounded) != 0)
                     throw std::runtime_error("cannot limit the address space");
             },
-            [&] {
-                RecordingReporter reporter;
-                update_sitemap(sitemap.string(), scratch.site.string(), reporter, {fixed_now, {}});
-                return joined_events(reporter.events);
-            });
-
+            run);
         ASSERT_TRUE(child.exited_normally) << child.output;
-        const auto events = split_events(child.output);
-        ASSERT_EQ(events.size(), 3u) << child.output;
+        const std::string output = child.output;
+#endif
+        const auto events = split_events(output);
+        ASSERT_EQ(events.size(), 3u) << output;
         EXPECT_EQ(events[0], "log: XMLファイルを読み込み中...");
         const std::string prefix = "log: ❌ XML読み込み失敗: ";
         ASSERT_TRUE(events[2].starts_with(prefix)) << events[2];
@@ -181,8 +194,9 @@ TEST(HostileInput, MillionDeepNestingIsKept)
 
     const std::string written_nest = repeated("<d>", depth - 1) + "<d />" + repeated("</d>", depth - 1);
     EXPECT_EQ(read_file(scratch.maps / fixed_copy_name),
-              "<?xml version='1.0' encoding='utf-8'?>\n"
-              "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
-              "<url><loc>/a.html</loc>" + written_nest + "<lastmod>2025-11-05T07:08:09Z</lastmod></url></urlset>");
+              with_host_line_ends("<?xml version='1.0' encoding='utf-8'?>\n"
+                                  "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+                                  "<url><loc>/a.html</loc>" +
+                                  written_nest + "<lastmod>2025-11-05T07:08:09Z</lastmod></url></urlset>"));
     EXPECT_EQ(read_file(sitemap), sitemap_bytes);
 }

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +27,7 @@ using ::testing::StartsWith;
 
 namespace {
 
+#ifndef _WIN32
 // Enough entries that the copy is many times larger than the write limit.
 std::string large_sitemap()
 {
@@ -32,6 +36,7 @@ std::string large_sitemap()
         entries += entry("https://example.com/a.html");
     return sitemap_of(entries);
 }
+#endif
 
 // The closing events of a run whose save failed, and the reason they share.
 std::string expect_save_failure(const std::vector<std::string>& events)
@@ -49,15 +54,18 @@ std::string expect_save_failure(const std::vector<std::string>& events)
     return reason;
 }
 
+#ifndef _WIN32
 std::string run_recorded(const std::string& sitemap_path, const std::string& folder_path)
 {
     RecordingReporter reporter;
     update_sitemap(sitemap_path, folder_path, reporter, {fixed_now, {}});
     return joined_events(reporter.events);
 }
+#endif
 
 }  // namespace
 
+#ifndef _WIN32
 TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
 {
     struct Case {
@@ -118,6 +126,49 @@ TEST(SaveFault, ReadOnlyFolderCreatesNothing)
     EXPECT_EQ(read_file(sitemap), sitemap_bytes);
     EXPECT_THAT(names_in(scratch.maps), ElementsAre("sitemap.xml"));
 }
+#endif
+
+#ifdef _WIN32
+// Another program (an editor, a virus scanner) holds the file that the copy
+// would replace, without letting it be deleted: the final move fails, and the
+// file it would have replaced keeps its bytes.
+TEST(SaveFault, TargetHeldOpenKeepsExistingFiles)
+{
+    struct Case {
+        const char* name;
+        std::string sitemap_name;
+    };
+    const Case cases[] = {
+        {"a copy saved earlier in the same second", "sitemap.xml"},
+        {"the chosen sitemap has the copy's name", fixed_copy_name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchSite scratch;
+        scratch.add_page("a.html");
+        const fs::path sitemap = scratch.maps / c.sitemap_name;
+        const std::string sitemap_bytes = sitemap_of(entry("https://example.com/a.html"));
+        scratch.put(sitemap, sitemap_bytes);
+        const std::string earlier_copy = "<urlset>earlier copy</urlset>";
+        if (c.sitemap_name != fixed_copy_name)
+            scratch.put(scratch.maps / fixed_copy_name, earlier_copy);
+        const auto files_before = names_in(scratch.maps);
+        const HANDLE held = CreateFileW((scratch.maps / fixed_copy_name).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+        RecordingReporter reporter;
+        update_sitemap(sitemap.string(), scratch.site.string(), reporter, {fixed_now, {}});
+        CloseHandle(held);
+
+        EXPECT_THAT(expect_save_failure(reporter.events), HasSubstr((scratch.maps / fixed_copy_name).string()));
+        EXPECT_EQ(read_file(sitemap), sitemap_bytes);
+        EXPECT_EQ(read_file(scratch.maps / fixed_copy_name),
+                  c.sitemap_name == fixed_copy_name ? sitemap_bytes : earlier_copy);
+        EXPECT_EQ(names_in(scratch.maps), files_before);
+    }
+}
+#endif
 
 // The folder is moved away, not deleted, once the pass has begun, so that the
 // sitemap's bytes can still be compared afterwards; nothing may appear at

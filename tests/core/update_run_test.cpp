@@ -6,6 +6,7 @@
 #include "support/file_bytes.h"
 #include "support/file_times.h"
 #include "support/fixed_clock.h"
+#include "support/host_differences.h"
 #include "support/recording_reporter.h"
 #include "support/scratch_folder.h"
 
@@ -82,6 +83,12 @@ protected:
                       nanoseconds);
     }
 
+    // A run on the given sitemap over the test's site folder.
+    RunOutcome run_on(const fs::path& sitemap, RecordingReporter& reporter, const RunHooks& hooks)
+    {
+        return update_sitemap(utf8_of(sitemap), utf8_of(site_), reporter, hooks);
+    }
+
     void expect_events(const std::vector<std::string>& actual, const std::vector<std::string>& expected)
     {
         ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
@@ -131,12 +138,12 @@ TEST_F(UpdateRunTest, ReadFailureShowsNoticeThenLogs)
         if (c.exists)
             write_file(sitemap, c.bytes);
         RecordingReporter reporter;
-        EXPECT_EQ(update_sitemap(sitemap, site_, reporter, hooks_), RunOutcome::read_failed);
+        EXPECT_EQ(run_on(sitemap, reporter, hooks_), RunOutcome::read_failed);
         if (c.reason == "*") {
             expect_events(reporter.events, {"log: XMLファイルを読み込み中...",
                                             "error: 読み込みエラー | XMLの読み込みに失敗しました。\n*",
                                             "log: ❌ XML読み込み失敗: *"});
-            EXPECT_NE(reporter.events[2].find(sitemap.string()), std::string::npos);
+            EXPECT_NE(reporter.events[2].find(utf8_of(sitemap)), std::string::npos);
         } else {
             expect_events(reporter.events,
                           {"log: XMLファイルを読み込み中...",
@@ -165,7 +172,7 @@ TEST_F(UpdateRunTest, DocumentsWithoutEntries)
         SCOPED_TRACE(c.name);
         write_file(maps_ / "sitemap.xml", c.sitemap);
         RecordingReporter reporter;
-        EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::nothing_to_update);
+        EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks_), RunOutcome::nothing_to_update);
         expect_events(reporter.events, {"log: XMLファイルを読み込み中...",
                                         "log: 🔍 更新不要。チェック: 0 件 / 未検出: 0 件 / 日付不正: 0 件",
                                         "information: 更新不要 | すべてのファイルが最新の状態です。"});
@@ -207,9 +214,9 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
     write_file(maps_ / "sitemap.xml", sitemap);
 
     RecordingReporter reporter;
-    EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::saved);
+    EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks_), RunOutcome::saved);
 
-    const std::string save_path = (maps_ / fixed_copy_name).string();
+    const std::string save_path = utf8_of(maps_ / fixed_copy_name);
     expect_events(reporter.events, {
         "log: XMLファイルを読み込み中...",
         "log: ⚠ <loc> が見つからない、または空です。スキップします。",
@@ -235,7 +242,7 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
     });
 
     EXPECT_EQ(read_file(maps_ / "sitemap.xml"), sitemap);
-    EXPECT_EQ(read_file(save_path), copy_header +
+    EXPECT_EQ(read_file(path_of(save_path)), with_host_line_ends(copy_header +
         "  <url><lastmod>2025-01-01</lastmod></url>\n"
         "  <url><loc> \n </loc></url>\n"
         "  <url>\n    <loc>http://example.com/added.html</loc>\n  <lastmod>2025-03-01T00:00:05Z</lastmod></url>\n"
@@ -251,7 +258,7 @@ TEST_F(UpdateRunTest, EveryKindOfEntryInOnePass)
         "  <url><lastmod>2025-03-04T00:00:00Z</lastmod><loc>/two-lastmods.html</loc><lastmod>keep</lastmod></url>\n"
         "  <url><loc>http://example.com/../outside.html</loc><lastmod>2025-01-01</lastmod></url>\n"
         "  <url><loc>http://example.com/dir</loc><lastmod>2025-01-01</lastmod></url>\n"
-        "</urlset>");
+        "</urlset>"));
 }
 
 TEST_F(UpdateRunTest, NothingWrittenWhenAllUpToDate)
@@ -261,7 +268,7 @@ TEST_F(UpdateRunTest, NothingWrittenWhenAllUpToDate)
         "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01T09:00:00+09:00</lastmod></url>\n"
         "<url><loc>http://example.com/b.html</loc></url>\n</urlset>");
     RecordingReporter reporter;
-    EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::nothing_to_update);
+    EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks_), RunOutcome::nothing_to_update);
     expect_events(reporter.events, {
         "log: XMLファイルを読み込み中...",
         "log: 🟢 最新です: a.html",
@@ -282,16 +289,16 @@ TEST_F(UpdateRunTest, FileGoneBeforeItsTimeIsRead)
     write_file(maps_ / "sitemap.xml", read_header +
         "<url><loc>http://example.com/gone.html</loc><lastmod>not a date</lastmod></url>\n</urlset>");
     RunHooks hooks = hooks_;
-    hooks.file_found = [](std::string_view path) { fs::remove(std::string(path)); };
+    hooks.file_found = [](std::string_view path) { fs::remove(path_of(path)); };
     RecordingReporter reporter;
-    EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks), RunOutcome::nothing_to_update);
+    EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks), RunOutcome::nothing_to_update);
     expect_events(reporter.events, {
         "log: XMLファイルを読み込み中...",
         "log: ⚠ 処理中エラー: gone.html (*",
         "log: 🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
         "information: 更新不要 | すべてのファイルが最新の状態です。",
     });
-    EXPECT_NE(reporter.events[1].find((site_ / "gone.html").string()), std::string::npos);
+    EXPECT_NE(reporter.events[1].find(utf8_of(site_ / "gone.html")), std::string::npos);
 }
 
 TEST_F(UpdateRunTest, SaveFailureLogsBeforeItsNotice)
@@ -302,7 +309,7 @@ TEST_F(UpdateRunTest, SaveFailureLogsBeforeItsNotice)
     // A folder of the copy's name makes the save fail whoever runs the test.
     fs::create_directory(maps_ / fixed_copy_name);
     RecordingReporter reporter;
-    EXPECT_EQ(update_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_), RunOutcome::save_failed);
+    EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks_), RunOutcome::save_failed);
     expect_events(reporter.events, {
         "log: XMLファイルを読み込み中...",
         "log: ℹ <lastmod> が無かったため新規追加: http://example.com/a.html",
@@ -326,9 +333,9 @@ TEST_F(UpdateRunTest, CopyOfTheSameSecondReplacesEarlierCopy)
     const fs::path chosen = maps_ / fixed_copy_name;
     write_file(chosen, read_header + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>");
     RecordingReporter reporter;
-    EXPECT_EQ(update_sitemap(chosen, site_, reporter, hooks_), RunOutcome::saved);
-    EXPECT_EQ(read_file(chosen), copy_header +
-        "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z</lastmod></url>\n</urlset>");
+    EXPECT_EQ(run_on(chosen, reporter, hooks_), RunOutcome::saved);
+    EXPECT_EQ(read_file(chosen), with_host_line_ends(copy_header +
+        "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z</lastmod></url>\n</urlset>"));
 }
 
 }  // namespace

@@ -262,13 +262,19 @@ TEST(XmlReader, NamesTheFileItCannotRead)
 {
     const std::string missing = fixture_path("no-such-file.xml");
     const std::string folder = fixture_path("");
+#ifdef _WIN32
+    // Windows opens no folder as a file and calls that access denied.
+    const std::string opening_a_folder = "Permission denied (error 13): " + folder;
+#else
+    const std::string opening_a_folder = "Is a directory (error 21): " + folder;
+#endif
     struct Case {
         std::string path;
         std::string reason;
     };
     const Case cases[] = {
         {missing, "No such file or directory (error 2): " + missing},
-        {folder, "Is a directory (error 21): " + folder},
+        {folder, opening_a_folder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,5 +1,6 @@
-// Setting a file's modification time to the nanosecond, for tests that need
-// files older or newer than a lastmod, or a fraction to round.
+// Setting a file's modification time to the nanosecond (on Windows to 100
+// ns), for tests that need files older or newer than a lastmod, or a fraction
+// to round.
 #pragma once
 
 #include <cstdint>
