@@ -61,8 +61,11 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     }
     FILETIME written = data.ftLastWriteTime;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && (stamp.error = time_through_link(name, written)))
-        return stamp;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        stamp.error = time_through_link(name, written);
+        if (stamp.error)
+            return stamp;
+    }
     constexpr std::int64_t ticks_per_second = 10'000'000;
     constexpr std::int64_t seconds_from_1601_to_1970 = 11'644'473'600;
     const std::uint64_t ticks = std::uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;

@@ -116,7 +116,6 @@ void leave_root()
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
         throw std::runtime_error("cannot leave root");
 }
-
 #endif
 
 std::string joined_events(const std::vector<std::string>& events)
@@ -150,7 +149,6 @@ void limit_file_size()
     if (::setrlimit(RLIMIT_FSIZE, &small_files) != 0)
         throw std::runtime_error("cannot limit the file size");
 }
-
 #endif
 
 }  // namespace quillmere::testing
