@@ -305,7 +305,7 @@ TEST_F(UpdateRunTest, CheckWritesNothing)
           "log: 🟢 最新です: a.html",
           "log: ⚠ 日付形式不正: March (*",
           "log: 🔍 更新不要。チェック: 2 件 / 未検出: 0 件 / 日付不正: 1 件",
-          "notice information: 更新不要 | すべてのファイルが最新の状態です。"},
+          "information: 更新不要 | すべてのファイルが最新の状態です。"},
          {2, 0, 0, 1}},
     };
     make_site({{"a.html", "2025-03-01T00:00:00"}});
