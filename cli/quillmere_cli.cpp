@@ -1,6 +1,7 @@
-// quillmere-cli: one update run from a script or a deploy pipeline. It drives
-// the same core run as the window's update button; log lines go to standard
-// output as they happen, notices to standard error.
+// quillmere-cli: one update run from a script or a deploy pipeline, or with
+// --check the same run without writing. It drives the same core run as the
+// window's update button; log lines go to standard output as they happen,
+// notices to standard error.
 #include "console.h"
 #include "platform/local_time.h"
 #include "run/reporter.h"
@@ -23,14 +24,26 @@ namespace {
 using namespace quillmere;
 
 constexpr std::string_view usage =
-    "Usage: quillmere-cli [--help] [--version] [--] SITEMAP FOLDER\n"
+    "Usage: quillmere-cli [--check] [--] SITEMAP FOLDER\n"
+    "  or:  quillmere-cli --help | --version\n"
     "\n"
     "Brings the lastmod of every entry in SITEMAP up to the modification time\n"
     "of its file below FOLDER and, if anything changed, saves the result as\n"
     "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP. SITEMAP itself is only read.\n"
+    "Log lines go to standard output, the closing notice to standard error.\n"
     "\n"
-    "Exit status: 0 saved or nothing to update, 1 reading or saving failed,\n"
-    "2 usage error.\n";
+    "Options:\n"
+    "  --check    make the same run and log the same lines, but write nothing;\n"
+    "             end with a line that says how many entries would be updated\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --         end the options, so that a path may begin with \"-\"\n"
+    "\n"
+    "Exit status:\n"
+    "  0  saved, or nothing needed updating\n"
+    "  1  the sitemap could not be read, or the copy could not be saved\n"
+    "  2  usage error (including an empty path)\n"
+    "  3  with --check: at least one entry would be updated\n";
 
 using cli::write;
 
@@ -64,10 +77,27 @@ int exit_status(RunOutcome outcome)
     case RunOutcome::read_failed:
     case RunOutcome::save_failed:
         return 1;
+    case RunOutcome::would_update:
+        return 3;
     case RunOutcome::stopped_by_guard:
         break;
     }
     return 2;
+}
+
+// A check ends with a line of its own: the run's save lines, which carry the
+// counts otherwise, do not come when nothing is written.
+int check(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter)
+{
+    const CheckResult result = check_sitemap(sitemap_path, folder_path, reporter);
+    if (result.outcome == RunOutcome::would_update || result.outcome == RunOutcome::nothing_to_update) {
+        const RunCounts& counts = result.counts;
+        reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
+                     " 件 / チェック: " + std::to_string(counts.checked) + " 件 / 未検出: " +
+                     std::to_string(counts.missing) + " 件 / 日付不正: " +
+                     std::to_string(counts.invalid_date) + " 件");
+    }
+    return exit_status(result.outcome);
 }
 
 int usage_error(std::string_view problem)
@@ -80,11 +110,14 @@ int run(const std::vector<std::string>& args)
 {
     std::vector<std::string> operands;
     bool options_ended = false;
+    bool check_only = false;
     for (std::string_view arg : args) {
         if (options_ended || arg.size() < 2 || arg[0] != '-') {
             operands.emplace_back(arg);
         } else if (arg == "--") {
             options_ended = true;
+        } else if (arg == "--check") {
+            check_only = true;
         } else if (arg == "--help") {
             write(stdout, usage);
             return 0;
@@ -99,6 +132,8 @@ int run(const std::vector<std::string>& args)
         return usage_error("expected SITEMAP and FOLDER");
 
     ConsoleReporter reporter;
+    if (check_only)
+        return check(operands[0], operands[1], reporter);
     return exit_status(update_sitemap(operands[0], operands[1], reporter));
 }
 

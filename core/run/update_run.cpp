@@ -18,11 +18,14 @@
 namespace quillmere {
 namespace {
 
+enum class RunMode { update, check };
+
 class UpdateRun {
 public:
     UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
-              const RunHooks& hooks)
-        : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks)
+              const RunHooks& hooks, RunMode mode)
+        : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks),
+          mode_(mode)
     {
     }
 
@@ -38,7 +41,14 @@ public:
         set_default_namespace(sitemap_namespace);
         for (XmlElement entry : find_entries(document->root()))
             check_entry(entry);
-        return updated_count_ > 0 ? save(*document) : report_nothing_to_update();
+        if (updated_count_ == 0)
+            return report_nothing_to_update();
+        return mode_ == RunMode::check ? RunOutcome::would_update : save(*document);
+    }
+
+    RunCounts counts() const
+    {
+        return {checked_count_, updated_count_, missing_count_, invalid_date_count_};
     }
 
 private:
@@ -158,6 +168,7 @@ private:
     const std::string& folder_path_;
     Reporter& reporter_;
     const RunHooks& hooks_;
+    const RunMode mode_;
     size_t updated_count_ = 0;
     size_t checked_count_ = 0;
     size_t missing_count_ = 0;
@@ -170,7 +181,15 @@ private:
 RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,
                           Reporter& reporter, const RunHooks& hooks)
 {
-    return UpdateRun(sitemap_path, folder_path, reporter, hooks).run();
+    return UpdateRun(sitemap_path, folder_path, reporter, hooks, RunMode::update).run();
+}
+
+CheckResult check_sitemap(const std::string& sitemap_path, const std::string& folder_path,
+                          Reporter& reporter, const RunHooks& hooks)
+{
+    UpdateRun run(sitemap_path, folder_path, reporter, hooks, RunMode::check);
+    const RunOutcome outcome = run.run();
+    return {outcome, run.counts()};
 }
 
 }  // namespace quillmere

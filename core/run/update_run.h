@@ -6,6 +6,7 @@
 #include "platform/local_time.h"
 #include "run/reporter.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,21 @@
 namespace quillmere {
 
 // How a run ended; the window ignores it, a command line turns it into an
-// exit status.
-enum class RunOutcome { stopped_by_guard, read_failed, saved, nothing_to_update, save_failed };
+// exit status. Only a check ends in would_update.
+enum class RunOutcome { stopped_by_guard, read_failed, saved, nothing_to_update, save_failed, would_update };
+
+// The counts of a finished pass, as the run's summary lines show them.
+struct RunCounts {
+    size_t checked = 0;
+    size_t updated = 0;
+    size_t missing = 0;
+    size_t invalid_date = 0;
+};
+
+struct CheckResult {
+    RunOutcome outcome;
+    RunCounts counts;
+};
 
 struct RunHooks {
     LocalClock now = local_now;
@@ -24,6 +38,12 @@ struct RunHooks {
 };
 
 RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,
+                          Reporter& reporter, const RunHooks& hooks = {});
+
+// The same run with the same log lines and notices, but it never writes: where
+// entries would be updated it ends after the pass, without the closing lines
+// of a save, and leaves the summary to the caller.
+CheckResult check_sitemap(const std::string& sitemap_path, const std::string& folder_path,
                           Reporter& reporter, const RunHooks& hooks = {});
 
 }  // namespace quillmere

@@ -215,6 +215,47 @@ TEST_F(CliTest, ReadFailureExitsWithOne)
     }));
 }
 
+// A check logs the run's lines, ends with its own summary line, and saves
+// nothing; a stale sitemap makes it exit with 3.
+TEST_F(CliTest, CheckWritesNothingAndExitsWithThreeWhenStale)
+{
+    struct Case {
+        const char* name;
+        std::string sitemap;
+        int status;
+        std::vector<std::string> messages;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"stale",
+         sitemap_head + "<url><loc>http://example.com/a.html</loc><lastmod>2025-01-01</lastmod></url>\n</urlset>\n", 3,
+         {"XMLファイルを読み込み中...",
+          "✅ 更新: a.html  [2025-01-01 -> 2025-03-01T00:00:00Z]",
+          "🔎 確認のみ（書き込みなし）: 更新が必要: 1 件 / チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
+         ""},
+        {"up to date",
+         sitemap_head + "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>\n</urlset>\n", 0,
+         {"XMLファイルを読み込み中...",
+          "🟢 最新です: a.html",
+          "🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
+          "🔎 確認のみ（書き込みなし）: 更新が必要: 0 件 / チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
+         "更新不要: すべてのファイルが最新の状態です。\n"},
+        {"unreadable", "", 1,
+         {"XMLファイルを読み込み中...", "❌ XML読み込み失敗: no element found: line 1, column 0"},
+         "読み込みエラー: XMLの読み込みに失敗しました。\nno element found: line 1, column 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", c.sitemap);
+        Result result = run({"--check", "sitemap.xml", "site"});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(messages(result.out), c.messages);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_TRUE(copies().empty());
+        EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.sitemap);
+    }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo)
 {
     struct Case {
@@ -228,6 +269,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         {"three operands", {"a", "b", "c"}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
         {"unknown option", {"--dry-run", "a", "b"}, "quillmere-cli: unknown option --dry-run\nUsage:"},
         {"empty path stopped by the guard", {"", "site"},
+         "エラー: XMLファイルとフォルダの両方を選択してください。\n"},
+        {"empty path in a check", {"--check", "sitemap.xml", ""},
          "エラー: XMLファイルとフォルダの両方を選択してください。\n"},
     };
     for (const Case& c : cases) {
@@ -243,7 +286,8 @@ TEST_F(CliTest, HelpAndVersion)
 {
     Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--help] [--version] [--] SITEMAP FOLDER\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--check] [--] SITEMAP FOLDER\n"));
+    EXPECT_NE(help.out.find("  3  with --check: at least one entry would be updated\n"), std::string::npos);
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quillmere-cli 2.0.1\n");

@@ -281,6 +281,58 @@ TEST_F(UpdateRunTest, NothingWrittenWhenAllUpToDate)
     EXPECT_EQ(std::distance(fs::directory_iterator(maps_), fs::directory_iterator()), 1);
 }
 
+// A check logs what the update run logs up to the pass's end and writes
+// nothing: where entries would change it stops before the save's lines.
+TEST_F(UpdateRunTest, CheckWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string entries;
+        RunOutcome outcome;
+        std::vector<std::string> events;
+        RunCounts counts;
+    };
+    const Case cases[] = {
+        {"entries would be updated",
+         "<url><loc>http://example.com/a.html</loc><lastmod>2025-01-01</lastmod></url>\n"
+         "<url><loc>http://example.com/b.html</loc></url>\n"
+         "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>\n",
+         RunOutcome::would_update,
+         {"log: XMLファイルを読み込み中...",
+          "log: ✅ 更新: a.html  [2025-01-01 -> 2025-03-01T00:00:00Z]",
+          "log: ℹ <lastmod> が無かったため新規追加: http://example.com/b.html",
+          "log: ⚠ ファイルが見つかりません: b.html",
+          "log: 🟢 最新です: a.html"},
+         {3, 1, 1, 0}},
+        {"all up to date",
+         "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>\n"
+         "<url><loc>http://example.com/a.html</loc><lastmod>March</lastmod></url>\n",
+         RunOutcome::nothing_to_update,
+         {"log: XMLファイルを読み込み中...",
+          "log: 🟢 最新です: a.html",
+          "log: ⚠ 日付形式不正: March (*",
+          "log: 🔍 更新不要。チェック: 2 件 / 未検出: 0 件 / 日付不正: 1 件",
+          "information: 更新不要 | すべてのファイルが最新の状態です。"},
+         {2, 0, 0, 1}},
+    };
+    make_site({{"a.html", "2025-03-01T00:00:00"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sitemap = read_header + c.entries + "</urlset>";
+        write_file(maps_ / "sitemap.xml", sitemap);
+        RecordingReporter reporter;
+        const CheckResult result = check_sitemap(maps_ / "sitemap.xml", site_, reporter, hooks_);
+        EXPECT_EQ(result.outcome, c.outcome);
+        expect_events(reporter.events, c.events);
+        EXPECT_EQ((std::vector<size_t>{result.counts.checked, result.counts.updated, result.counts.missing,
+                                       result.counts.invalid_date}),
+                  (std::vector<size_t>{c.counts.checked, c.counts.updated, c.counts.missing,
+                                       c.counts.invalid_date}));
+        EXPECT_EQ(read_file(maps_ / "sitemap.xml"), sitemap);
+        EXPECT_EQ(std::distance(fs::directory_iterator(maps_), fs::directory_iterator()), 1);
+    }
+}
+
 // A file that vanishes after it was found fails the time step before its
 // lastmod is read, so even a malformed lastmod is not reported.
 TEST_F(UpdateRunTest, FileGoneBeforeItsTimeIsRead)
