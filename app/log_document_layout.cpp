@@ -27,15 +27,26 @@ void LogDocumentLayout::documentChanged(int from, int removed, int added)
 // unless it caches them, and shaping a line again costs as much as laying it
 // out: colour emoji take most of it, as the font engine keeps no advances for
 // them and decodes the emoji's image each time.
-void LogDocumentLayout::keep_shaped(QTextBlock first, const QTextBlock& end)
+void LogDocumentLayout::keep_shaped(const QTextBlock& first, const QTextBlock& end)
 {
-    const int added_blocks = end.blockNumber() - first.blockNumber();
-    for (QTextBlock block = first; block.isValid() && block != end; block = block.next())
-        block.layout()->setCacheEnabled(true);
-    // As many blocks as were added fall behind the kept ones.
-    const int last_dropped = end.blockNumber() - 1 - lines_kept_shaped;
-    for (int number = std::max(0, last_dropped - added_blocks + 1); number <= last_dropped; ++number)
-        drop_shaped(document()->findBlockByNumber(number));
+    // The lines kept so far end before first, those kept from now on before
+    // end; layouts are only touched in the two windows, so a long text put in
+    // at once makes no layouts for the blocks far behind.
+    const int old_end = first.blockNumber();
+    const int new_end = end.blockNumber();
+    set_shaped(std::max(0, old_end - lines_kept_shaped), std::min(old_end, new_end - lines_kept_shaped), false);
+    set_shaped(std::max(old_end, new_end - lines_kept_shaped), new_end, true);
+}
+
+void LogDocumentLayout::set_shaped(int from, int to, bool kept)
+{
+    for (QTextBlock block = document()->findBlockByNumber(from); block.isValid() && block.blockNumber() < to;
+         block = block.next()) {
+        if (kept)
+            block.layout()->setCacheEnabled(true);
+        else
+            drop_shaped(block);
+    }
 }
 
 void LogDocumentLayout::drop_shaped(const QTextBlock& block)

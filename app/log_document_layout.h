@@ -20,7 +20,10 @@ protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
-    void keep_shaped(QTextBlock first, const QTextBlock& end);
+    // first: the block the new text begins in; end: the last block.
+    void keep_shaped(const QTextBlock& first, const QTextBlock& end);
+    // Blocks numbered from to to, not including to.
+    void set_shaped(int from, int to, bool kept);
     void drop_shaped(const QTextBlock& block);
 };
 
