@@ -1,5 +1,7 @@
 #include "log_area.h"
 
+#include "log_document_layout.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QScrollBar>
@@ -25,10 +27,23 @@ QFont log_font()
     return font;
 }
 
+// The area's own document, as the editor makes it, but laid out by the log's
+// layout.
+QTextDocument* log_document(QPlainTextEdit* area)
+{
+    auto* document = new QTextDocument(area);
+    auto* layout = new LogDocumentLayout(document);
+    layout->setPaintDevice(area->viewport());
+    document->setDocumentLayout(layout);
+    document->setTextWidth(-1);
+    return document;
+}
+
 }  // namespace
 
 LogArea::LogArea(QWidget* parent) : QPlainTextEdit(parent), scroll_bar_(new LogScrollBar)
 {
+    setDocument(log_document(this));
     setFont(log_font());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -48,35 +63,7 @@ void LogArea::append_at_end(const QString& text)
 {
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    const int old_end = end.position();
-    if (old_end == 0) {
-        end.insertText(text);
-        return;
-    }
-    // The plain-text layout redraws only the blocks that an edit touches when
-    // the edit reaches the last block; a bare insertion at the end does not,
-    // and would redraw the whole view for every line. Replacing the last
-    // character with itself followed by the text reaches it and leaves the
-    // same content.
-    end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-    const int replaced = end.position();
-    const QTextCursor user = textCursor();
-    const int user_anchor = user.anchor();
-    const int user_position = user.position();
-
-    end.insertText(end.selectedText() + text);
-
-    // The replacement carries a cursor that stood on the replaced character
-    // past the new text, where an insertion at the end would have left it.
-    const auto on_replaced = [&](int before) { return before >= replaced && before < old_end; };
-    if (on_replaced(user_anchor) || on_replaced(user_position)) {
-        QTextCursor kept = textCursor();
-        const int anchor = on_replaced(user_anchor) ? user_anchor : kept.anchor();
-        const int position = on_replaced(user_position) ? user_position : kept.position();
-        kept.setPosition(anchor);
-        kept.setPosition(position, QTextCursor::KeepAnchor);
-        setTextCursor(kept);
-    }
+    end.insertText(text);
 }
 
 void LogArea::scroll_to_end()

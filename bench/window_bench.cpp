@@ -1,5 +1,5 @@
 // The status log in a window that is shown (offscreen unless a platform is
-// chosen): the cost of one log line with its display flush in a log of
+// chosen, such as xcb on a display server): the cost of one log line with its display flush in a log of
 // 1,000 and of 50,000 lines, beside other ways of getting a line on screen,
 // and a whole update run through the window beside the same run without one.
 #include "generated_site.h"
@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QWidget>
 
 #include <chrono>
@@ -113,15 +113,13 @@ void append_without_flush(benchmark::State& state)
     settle();
 }
 
-// A plain insertion at the end, which the layout takes as a change of the
-// whole view.
-void insert_at_end_with_flush(benchmark::State& state)
+// The same flush after redrawing the whole view, as the text area does for a
+// line the layout does not know to be new.
+void append_redrawing_view_with_flush(benchmark::State& state)
 {
     per_line(state, [](SitemapUpdater& updater, const std::string& line) {
-        QTextCursor end(updater.status_text->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(log_line(QTime::currentTime(), line));
-        updater.status_text->scroll_to_end();
+        updater.status_text->append_and_show_end(log_line(QTime::currentTime(), line));
+        updater.status_text->viewport()->update();
         flush_display();
     });
 }
@@ -152,7 +150,7 @@ void log_sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(log_with_flush)->Apply(log_sizes);
 BENCHMARK(append_without_flush)->Apply(log_sizes);
-BENCHMARK(insert_at_end_with_flush)->Apply(log_sizes);
+BENCHMARK(append_redrawing_view_with_flush)->Apply(log_sizes);
 BENCHMARK(append_with_posted_events)->Apply(log_sizes);
 BENCHMARK(append_with_viewport_repaint)->Apply(log_sizes);
 
@@ -201,12 +199,13 @@ BENCHMARK(update_run_without_window)->Arg(run_entries)->Iterations(1)->UseManual
 
 void print_summary(const MedianTimes& times)
 {
-    std::printf("### Status log in a shown 760 × 520 window, median time per line\n\n");
+    std::printf("### Status log in a shown 760 × 520 window on Qt's %s platform, median time per line\n\n",
+                qPrintable(QGuiApplication::platformName()));
     std::printf("| way of adding a line | log of 1,000 lines | log of 50,000 lines |\n|---|---:|---:|\n");
     const std::pair<const char*, const char*> rows[] = {
         {"log (append, scroll, pending events without input)", "log_with_flush"},
         {"append and scroll, no flush (lower bound)", "append_without_flush"},
-        {"plain insertion at the end, same flush", "insert_at_end_with_flush"},
+        {"append, whole view redrawn, same flush", "append_redrawing_view_with_flush"},
         {"append, posted events only", "append_with_posted_events"},
         {"append, repaint the viewport only", "append_with_viewport_repaint"},
     };

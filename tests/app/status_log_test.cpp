@@ -1,6 +1,8 @@
+#include "log_document_layout.h"
 #include "main_window_fixture.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -11,6 +13,7 @@
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <string>
@@ -230,6 +233,61 @@ TEST_F(MainWindowTest, ScrollBarOnScreenFollowsTheLogWhileSparingRepaints)
     updater.log("back to the end");
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(on_screen(window, bar) == painted_anew(bar));
+}
+
+TEST_F(MainWindowTest, LogPutsTheWholeViewOnScreenBeforeReturning)
+{
+    struct Case {
+        const char* name;
+        QString before;  // what the area holds before the line
+        bool scrolled_up;
+        std::string message;
+    };
+    QString earlier;
+    for (int i = 0; i < 60; ++i)
+        earlier += QString("[09:05:03] ✅ 更新: page-%1.html\n").arg(i);
+    const Case cases[] = {
+        {"first line on a fresh area", "", false, "first"},
+        {"line that scrolls the view", earlier, false, "🟢 最新です: a.html"},
+        {"line wider than the area", earlier, false, std::string(300, 'w') + " 🟢 " + std::string(40, 'x')},
+        {"message of several lines", earlier, false, "first\nsecond\nthird"},
+        {"after text typed without a line feed", earlier + "typed", false, "new"},
+        {"after the user scrolled up", earlier, true, "back at the end"},
+    };
+    window.show();
+    QWidget* view = updater.status_text->viewport();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        updater.status_text->setPlainText(c.before);
+        updater.status_text->scroll_to_end();
+        if (c.scrolled_up)
+            updater.status_text->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+
+        updater.log(c.message);
+
+        EXPECT_TRUE(on_screen(window, view) == painted_anew(view));
+    }
+}
+
+TEST_F(MainWindowTest, LogKeepsTheShapedTextOfRecentLinesOnlyAndLaysOutOlderOnesAgainWhenShown)
+{
+    window.show();
+    const int lines = quillmere::LogDocumentLayout::lines_kept_shaped + 100;
+    for (int i = 0; i < lines; ++i)
+        updater.log("✅ 更新: page-" + std::to_string(i) + ".html");
+
+    QTextDocument* document = updater.status_text->document();
+    int shaped = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        shaped += block.layout()->cacheEnabled() ? 1 : 0;
+    EXPECT_EQ(shaped, quillmere::LogDocumentLayout::lines_kept_shaped);
+
+    updater.status_text->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(document->firstBlock().layout()->lineCount(), 0);
+    QWidget* view = updater.status_text->viewport();
+    EXPECT_TRUE(on_screen(window, view) == painted_anew(view));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowWhileTheLogFlushesIsRefused)
