@@ -1,8 +1,8 @@
 #include "xml/xml_writer.h"
 
-#include "platform/replacement_file.h"
 #include "xml/namespace_prefixes.h"
 #include "xml/prefix_table.h"
+#include "xml/replacement_file.h"
 #include "xml/tree_walk.h"
 #include "xml/xml_tree.h"
 

@@ -1,4 +1,4 @@
-#include "platform/replacement_file.h"
+#include "xml/replacement_file.h"
 
 #include "platform/path_rules.h"
 #include "platform/system_reason.h"
