@@ -1,5 +1,8 @@
 #include "platform/file_stamp.h"
 
+#include "platform/platform_file.h"
+#include "platform/system_reason.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -12,18 +15,9 @@
 
 namespace quillmere {
 
-namespace {
-
-// The system's calls would end the path at a NUL and reach another file.
-bool holds_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
-}  // namespace
-
 #ifdef _WIN32
 
 namespace {
-
-std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
 // Opening the file without FILE_FLAG_OPEN_REPARSE_POINT follows symbolic links.
 std::error_code time_through_link(const std::wstring& name, FILETIME& written)
@@ -32,9 +26,9 @@ std::error_code time_through_link(const std::wstring& name, FILETIME& written)
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return last_error();
+        return last_windows_error();
     const bool read = GetFileTime(file, nullptr, nullptr, &written);
-    const std::error_code error = read ? std::error_code{} : last_error();
+    const std::error_code error = read ? std::error_code{} : last_windows_error();
     CloseHandle(file);
     return error;
 }
@@ -57,7 +51,7 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data)) {
-        stamp.error = last_error();
+        stamp.error = last_windows_error();
         return stamp;
     }
     FILETIME written = data.ftLastWriteTime;

@@ -1,5 +1,7 @@
 #include "platform/platform_file.h"
 
+#include "platform/system_reason.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,9 +28,6 @@ std::error_code c_library_error(int error_number) { return {error_number, std::g
 
 std::error_code last_c_library_error() { return c_library_error(errno); }
 
-// The system's calls would end the path at a NUL and reach another file.
-bool holds_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
 #ifdef _WIN32
 // Sets descriptor to the open file's, or gives the error.
 std::error_code open_path(const std::string& path, int flags, int& descriptor)
@@ -48,6 +47,8 @@ std::error_code open_path(const std::string& path, int flags, int& descriptor)
 #endif
 
 }  // namespace
+
+bool holds_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
 PlatformFile::PlatformFile(PlatformFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1))
@@ -163,7 +164,7 @@ std::error_code replace_file(const std::string& from, const std::string& to)
         return error;
     // Write-through: the call returns once the move is on the disk.
     if (!MoveFileExW(from_name.c_str(), to_name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {static_cast<int>(GetLastError()), std::system_category()};
+        return last_windows_error();
     return {};
 #else
     return std::rename(from.c_str(), to.c_str()) < 0 ? last_c_library_error() : std::error_code{};

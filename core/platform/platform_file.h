@@ -10,6 +10,10 @@
 
 namespace quillmere {
 
+// The system's calls end a path at its first NUL, so such a path would reach
+// another file; every call on a path refuses it first.
+bool holds_nul(std::string_view path);
+
 // An open file descriptor, closed when dropped. Each operation gives the
 // system's error, in the category of the call that failed, or none.
 class PlatformFile {

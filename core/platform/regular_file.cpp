@@ -2,6 +2,8 @@
 // that follows every symbolic link and turns every failure into a no.
 #include "platform/regular_file.h"
 
+#include "platform/platform_file.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -70,7 +72,7 @@ bool opens_as_regular_file(const std::wstring& name)
 // more; only links and device names are opened to see what they stand for.
 bool is_regular_file(const std::string& full_path)
 {
-    if (full_path.find('\0') != std::string::npos)
+    if (holds_nul(full_path))
         return false;
     std::wstring name;
     if (to_wide(full_path, name))
@@ -88,8 +90,7 @@ bool is_regular_file(const std::string& full_path)
 // The bytes go to the system as they are.
 bool is_regular_file(const std::string& full_path)
 {
-    // The system's calls would cut the path short at a NUL and find another file.
-    if (full_path.find('\0') != std::string::npos)
+    if (holds_nul(full_path))
         return false;
     struct stat status {};
     return ::stat(full_path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

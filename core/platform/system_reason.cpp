@@ -38,6 +38,10 @@ std::string description(std::error_code error) { return error.message(); }
 
 }  // namespace
 
+#ifdef _WIN32
+std::error_code last_windows_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+#endif
+
 std::string system_reason(std::error_code error)
 {
     return description(error) + " (error " + std::to_string(error.value()) + ")";

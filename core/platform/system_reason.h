@@ -8,6 +8,9 @@
 
 namespace quillmere {
 
+// The error the last failed call of the Windows API left behind; Windows only.
+std::error_code last_windows_error();
+
 std::string system_reason(std::error_code error);
 std::string system_reason(std::error_code error, std::string_view path);
 

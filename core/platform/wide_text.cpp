@@ -2,6 +2,8 @@
 // nothing to convert on other systems, where this file compiles to nothing.
 #include "platform/wide_text.h"
 
+#include "platform/system_reason.h"
+
 #ifdef _WIN32
 
 #include <windows.h>
@@ -9,12 +11,6 @@
 #include <climits>
 
 namespace quillmere {
-
-namespace {
-
-std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-}  // namespace
 
 std::error_code to_wide(std::string_view utf8, std::wstring& wide)
 {
@@ -26,10 +22,10 @@ std::error_code to_wide(std::string_view utf8, std::wstring& wide)
     const int size = static_cast<int>(utf8.size());
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
     if (length == 0)
-        return last_error();
+        return last_windows_error();
     wide.resize(static_cast<size_t>(length));
     if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) != length)
-        return last_error();
+        return last_windows_error();
     return {};
 }
 
@@ -43,11 +39,11 @@ std::error_code to_utf8(std::wstring_view wide, std::string& utf8)
     const int size = static_cast<int>(wide.size());
     const int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
     if (length == 0)
-        return last_error();
+        return last_windows_error();
     utf8.resize(static_cast<size_t>(length));
     if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(), length, nullptr, nullptr) !=
         length)
-        return last_error();
+        return last_windows_error();
     return {};
 }
 
