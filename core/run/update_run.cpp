@@ -41,15 +41,12 @@ public:
         set_default_namespace(sitemap_namespace);
         for (XmlElement entry : find_entries(document->root()))
             check_entry(entry);
-        if (updated_count_ == 0)
+        if (counts_.updated == 0)
             return report_nothing_to_update();
         return mode_ == RunMode::check ? RunOutcome::would_update : save(*document);
     }
 
-    RunCounts counts() const
-    {
-        return {checked_count_, updated_count_, missing_count_, invalid_date_count_};
-    }
+    const RunCounts& counts() const { return counts_; }
 
 private:
     // A run logs a line for nearly every entry: lines and notice texts are
@@ -92,10 +89,10 @@ private:
         }
         const std::string url_path = url_to_path(url);
         const std::optional<std::string> file = full_path(folder_path_, url_path);
-        ++checked_count_;
+        ++counts_.checked;
         if (!file || !is_regular_file(*file)) {
             log({"⚠ ファイルが見つかりません: ", url_path});
-            ++missing_count_;
+            ++counts_.missing;
             return;
         }
         if (hooks_.file_found)
@@ -117,7 +114,7 @@ private:
                 lastmod_dt_cmp = whole_second(parse_lastmod(old_text));
         } catch (const DateFormatFailure& failure) {
             log({"⚠ 日付形式不正: ", old_text, " (", failure.what(), ")"});
-            ++invalid_date_count_;
+            ++counts_.invalid_date;
             return;
         } catch (const std::exception& failure) {
             log({"⚠ 処理中エラー: ", url_path, " (", failure.what(), ")"});
@@ -131,7 +128,7 @@ private:
         const std::string new_value = format_utc_z(file_dt_cmp);
         set_text(lastmod, new_value);
         log({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"});
-        ++updated_count_;
+        ++counts_.updated;
     }
 
     RunOutcome save(const SitemapDocument& document)
@@ -146,11 +143,11 @@ private:
                              joined({"XMLの保存に失敗しました。\n", failure.what()}));
             return RunOutcome::save_failed;
         }
-        const std::string updated = std::to_string(updated_count_);
+        const std::string updated = std::to_string(counts_.updated);
         log({"💾 ", updated, " 件更新し、保存しました: ", save_path});
-        log({"📊 チェック: ", std::to_string(checked_count_), " 件 / 更新: ", updated,
-             " 件 / 未検出: ", std::to_string(missing_count_), " 件 / 日付不正: ",
-             std::to_string(invalid_date_count_), " 件"});
+        log({"📊 チェック: ", std::to_string(counts_.checked), " 件 / 更新: ", updated,
+             " 件 / 未検出: ", std::to_string(counts_.missing), " 件 / 日付不正: ",
+             std::to_string(counts_.invalid_date), " 件"});
         reporter_.notice(NoticeKind::information, "保存完了",
                          joined({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
         return RunOutcome::saved;
@@ -158,8 +155,8 @@ private:
 
     RunOutcome report_nothing_to_update()
     {
-        log({"🔍 更新不要。チェック: ", std::to_string(checked_count_), " 件 / 未検出: ",
-             std::to_string(missing_count_), " 件 / 日付不正: ", std::to_string(invalid_date_count_), " 件"});
+        log({"🔍 更新不要。チェック: ", std::to_string(counts_.checked), " 件 / 未検出: ",
+             std::to_string(counts_.missing), " 件 / 日付不正: ", std::to_string(counts_.invalid_date), " 件"});
         reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
         return RunOutcome::nothing_to_update;
     }
@@ -169,10 +166,7 @@ private:
     Reporter& reporter_;
     const RunHooks& hooks_;
     const RunMode mode_;
-    size_t updated_count_ = 0;
-    size_t checked_count_ = 0;
-    size_t missing_count_ = 0;
-    size_t invalid_date_count_ = 0;
+    RunCounts counts_;
     std::string line_;
 };
 
