@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -119,6 +120,14 @@ int run_program(std::vector<std::string> args, const fs::path& folder, const fs:
 }
 #endif
 
+// The program built beside the tests, or the one that the environment
+// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
+std::string program_under_test()
+{
+    const char* installed = std::getenv("QUILLMERE_CLI_UNDER_TEST");
+    return installed && *installed ? installed : QUILLMERE_CLI;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -131,7 +140,7 @@ protected:
     // Runs the program in the test's folder, so relative paths are short.
     Result run(std::vector<std::string> args)
     {
-        args.insert(args.begin(), QUILLMERE_CLI);
+        args.insert(args.begin(), program_under_test());
         const fs::path out = root_ / "stdout", err = root_ / "stderr";
         Result result;
         result.status = run_program(args, root_, out, err);

@@ -1,0 +1,225 @@
+// Starts the window program as a user would, on the real Windows platform of
+// the toolkit, and checks what appears: a top-level window of that process
+// titled "Quillmere" with a 760 x 520 client area, whose labels and buttons
+// UI Automation can see; saves the client area as a BMP and closes the window
+// with a close request, which must end the program cleanly.
+// Usage: window_start_check PROGRAM SCREENSHOT.bmp
+#define INITGUID
+#include <windows.h>
+
+#include <objbase.h>
+#include <uiautomation.h>
+
+#include "quillmere_version.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The class and interface of the UI Automation client; mingw's import
+// libraries do not carry them.
+DEFINE_GUID(clsid_ui_automation, 0xff48dba4, 0x60ef, 0x4201, 0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e);
+DEFINE_GUID(iid_ui_automation, 0x30cbe57d, 0xd9d0, 0x452a, 0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee);
+
+int failures = 0;
+
+void fail(const std::string& reason)
+{
+    std::fprintf(stderr, "window_start_check: %s\n", reason.c_str());
+    ++failures;
+}
+
+std::string utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+struct Search {
+    DWORD process_id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK match_window(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<Search*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    if (owner == search->process_id && IsWindowVisible(window) && std::wstring(title) == L"Quillmere") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits for the program's main window; nullptr when the program ends first
+// or shows none within the time a slow start may take.
+HWND wait_for_window(const PROCESS_INFORMATION& program)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Search search{program.dwProcessId};
+        EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        DWORD code = 0;
+        if (GetExitCodeProcess(program.hProcess, &code) && code != STILL_ACTIVE) {
+            fail("the program ended with exit code " + std::to_string(code) + " before it showed a window");
+            return nullptr;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    fail("no top-level window titled \"Quillmere\" appeared within 60 s");
+    return nullptr;
+}
+
+// The names UI Automation gives the window's buttons and texts.
+std::set<std::string> accessible_names(HWND window, CONTROLTYPEID type)
+{
+    std::set<std::string> names;
+    IUIAutomation* automation = nullptr;
+    if (FAILED(CoCreateInstance(clsid_ui_automation, nullptr, CLSCTX_INPROC_SERVER, iid_ui_automation,
+                                reinterpret_cast<void**>(&automation)))) {
+        fail("UI Automation is not available");
+        return names;
+    }
+    IUIAutomationElement* root = nullptr;
+    IUIAutomationCondition* all = nullptr;
+    IUIAutomationElementArray* found = nullptr;
+    if (SUCCEEDED(automation->ElementFromHandle(window, &root)) && root &&
+        SUCCEEDED(automation->CreateTrueCondition(&all)) &&
+        SUCCEEDED(root->FindAll(TreeScope_Descendants, all, &found)) && found) {
+        int count = 0;
+        found->get_Length(&count);
+        for (int i = 0; i < count; ++i) {
+            IUIAutomationElement* element = nullptr;
+            if (FAILED(found->GetElement(i, &element)) || !element)
+                continue;
+            CONTROLTYPEID element_type = 0;
+            BSTR name = nullptr;
+            if (SUCCEEDED(element->get_CurrentControlType(&element_type)) && element_type == type &&
+                SUCCEEDED(element->get_CurrentName(&name)) && name)
+                names.insert(utf8(name));
+            SysFreeString(name);
+            element->Release();
+        }
+        found->Release();
+    }
+    if (all)
+        all->Release();
+    if (root)
+        root->Release();
+    automation->Release();
+    return names;
+}
+
+void expect_names(HWND window, CONTROLTYPEID type, const char* kind, const std::vector<std::string>& expected)
+{
+    const std::set<std::string> names = accessible_names(window, type);
+    for (const std::string& name : expected)
+        if (!names.count(name))
+            fail(std::string("no ") + kind + " named \"" + name + "\"");
+}
+
+// The client area as the screen shows it, as a 24-bit bottom-up BMP.
+void save_client_area(HWND window, const std::filesystem::path& path)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
+    HDC window_dc = GetDC(window);
+    HDC memory_dc = CreateCompatibleDC(window_dc);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory_dc, bitmap);
+    BitBlt(memory_dc, 0, 0, width, height, window_dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD row = (width * 3 + 3) & ~3u, image_size = row * height;
+    BITMAPFILEHEADER file{0x4d42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + image_size), 0, 0,
+                          sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    info.bmiHeader.biSizeImage = image_size;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(pixels), image_size);
+    if (!out)
+        fail("cannot write " + utf8(path.wstring()));
+    SelectObject(memory_dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory_dc);
+    ReleaseDC(window, window_dc);
+}
+
+void close_and_wait(HWND window, const PROCESS_INFORMATION& program)
+{
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(program.hProcess, 30000) != WAIT_OBJECT_0) {
+        fail("the program did not end within 30 s of a close request");
+        TerminateProcess(program.hProcess, 1);
+        return;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(program.hProcess, &code);
+    if (code != 0)
+        fail("the program ended with exit code " + std::to_string(code) + " after a close request");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_start_check PROGRAM SCREENSHOT.bmp\n");
+        return 2;
+    }
+    std::wstring command_line = L"\"" + std::wstring(argv[1]) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION program{};
+    if (!CreateProcessW(argv[1], command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &program)) {
+        fail("cannot start " + utf8(argv[1]) + " (error " + std::to_string(GetLastError()) + ")");
+        return 1;
+    }
+    HWND window = wait_for_window(program);
+    if (window) {
+        // The first paint follows the window's appearance; once the program
+        // waits for input, it is done.
+        WaitForInputIdle(program.hProcess, 10000);
+        std::this_thread::sleep_for(1s);
+        RECT client{};
+        GetClientRect(window, &client);
+        if (client.right != 760 || client.bottom != 520)
+            fail("the client area is " + std::to_string(client.right) + " x " + std::to_string(client.bottom) +
+                 ", not 760 x 520");
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        expect_names(window, UIA_ButtonControlTypeId, "button", {"XMLファイルを選択", "フォルダを選択", "更新・保存"});
+        expect_names(window, UIA_TextControlTypeId, "label",
+                     {"sitemap.xml: 未選択", "対象フォルダ: 未選択", "ver." QUILLMERE_VERSION});
+        CoUninitialize();
+        save_client_area(window, argv[2]);
+        close_and_wait(window, program);
+    } else {
+        TerminateProcess(program.hProcess, 1);
+    }
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+    return failures ? 1 : 0;
+}
