@@ -20,5 +20,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # from any folder without mingw's runtime DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
+# pkg-config reads the target's package files below the same folders, never
+# the build machine's.
+set(target_package_files)
+foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+  list(APPEND target_package_files ${root}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" target_package_files "${target_package_files}")
+set(ENV{PKG_CONFIG_LIBDIR} "${target_package_files}")
+
 # CTest and gtest_discover_tests run the programs through this.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
