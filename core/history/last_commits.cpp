@@ -98,12 +98,20 @@ private:
         return tree;
     }
 
+    // The paths HEAD's tree holds; the others have no commit.
     PathTree paths_held(const git_tree* head_tree) const
     {
-        PathTree all;
+        PathTree paths;
         for (size_t path = 0; path < parts_.size(); ++path)
-            all.insert(parts_[path], static_cast<int>(path));
-        return tree_of_paths(differing(head_tree, nullptr, all));
+            paths.insert(parts_[path], static_cast<int>(path));
+        std::vector<bool> held(parts_.size());
+        for (const int path : differing(head_tree, nullptr, paths))
+            held[path] = true;
+        for (size_t path = 0; path < parts_.size(); ++path) {
+            if (!held[path])
+                paths.erase(parts_[path]);
+        }
+        return paths;
     }
 
     // The paths of `wanted` whose entries differ between trees a and b, where
