@@ -13,11 +13,14 @@ namespace {
 // worth keeping too. The cache's total stays capped by libgit2.
 constexpr size_t cached_tree_size = 1 << 20;
 
+// libgit2 hashes every object it reads again to check its name, which git
+// itself leaves to git fsck; on a long history that is most of the walk.
 struct Library {
     Library()
     {
         git_libgit2_init();
         git_libgit2_opts(GIT_OPT_SET_CACHE_OBJECT_LIMIT, GIT_OBJECT_TREE, cached_tree_size);
+        git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
     }
     ~Library() { git_libgit2_shutdown(); }
 };

@@ -128,17 +128,65 @@ private:
     {
         if (a && b && git_oid_equal(git_tree_id(a), git_tree_id(b)))
             return;
+        if (a && b && walks_side_by_side(a, b, node))
+            collect_side_by_side(a, b, node, paths);
+        else
+            collect_by_name(a, b, node, paths);
+    }
+
+    // A folder where most entries are wanted is read like git's own diff:
+    // both trees' entries side by side in their sorted order, so only the
+    // entries that differ are looked for among the wanted. Where few are
+    // wanted, each is looked up by name instead.
+    static bool walks_side_by_side(const git_tree* a, const git_tree* b, const PathTree::Node& node)
+    {
+        constexpr size_t look_ups_per_entry = 8;
+        return node.children.size() * look_ups_per_entry > git_tree_entrycount(a) + git_tree_entrycount(b);
+    }
+
+    void collect_by_name(const git_tree* a, const git_tree* b, const PathTree::Node& node,
+                         std::vector<int>& paths) const
+    {
         for (const auto& [name, child] : node.children) {
             const git_tree_entry* in_a = a ? git_tree_entry_byname(a, name.c_str()) : nullptr;
             const git_tree_entry* in_b = b ? git_tree_entry_byname(b, name.c_str()) : nullptr;
+            collect_entry(in_a, in_b, *child, paths);
+        }
+    }
+
+    void collect_side_by_side(const git_tree* a, const git_tree* b, const PathTree::Node& node,
+                              std::vector<int>& paths) const
+    {
+        const size_t count_a = git_tree_entrycount(a), count_b = git_tree_entrycount(b);
+        for (size_t i = 0, j = 0; i < count_a || j < count_b;) {
+            const git_tree_entry* in_a = i < count_a ? git_tree_entry_byindex(a, i) : nullptr;
+            const git_tree_entry* in_b = j < count_b ? git_tree_entry_byindex(b, j) : nullptr;
+            const int order = !in_a ? 1 : !in_b ? -1 : git_tree_entry_cmp(in_a, in_b);
+            if (order < 0)
+                in_b = nullptr, ++i;
+            else if (order > 0)
+                in_a = nullptr, ++j;
+            else
+                ++i, ++j;
             if (same_entry(in_a, in_b))
                 continue;
-            if (child->path >= 0)
-                paths.push_back(child->path);
-            if (!child->children.empty())
-                collect_differing(git::subtree_of(repository_, in_a).get(), git::subtree_of(repository_, in_b).get(),
-                                  *child, paths);
+            const auto child = node.children.find(git_tree_entry_name(in_a ? in_a : in_b));
+            if (child != node.children.end())
+                collect_entry(in_a, in_b, *child->second, paths);
         }
+    }
+
+    // The entries of one name in both trees, either of them absent.
+    void collect_entry(const git_tree_entry* in_a, const git_tree_entry* in_b, const PathTree::Node& child,
+                       std::vector<int>& paths) const
+    {
+        if (same_entry(in_a, in_b))
+            return;
+        if (child.path >= 0)
+            paths.push_back(child.path);
+        if (!child.children.empty())
+            collect_differing(git::subtree_of(repository_, in_a).get(), git::subtree_of(repository_, in_b).get(),
+                              child, paths);
     }
 
     void wait_at(const git_commit* commit, PathTree&& paths)

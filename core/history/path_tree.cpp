@@ -1,5 +1,7 @@
 #include "history/path_tree.h"
 
+#include <utility>
+
 namespace quillmere {
 
 namespace {
@@ -48,7 +50,10 @@ void PathTree::erase(const PathParts& parts) { erase_below(root_, parts, 0); }
 
 void PathTree::merge(PathTree&& other)
 {
-    merge_into(root_, other.root_);
+    if (empty())
+        std::swap(root_, other.root_);
+    else
+        merge_into(root_, other.root_);
     other.root_.children.clear();
 }
 
