@@ -11,6 +11,7 @@
 #include "history/git_handles.h"
 #include "history/path_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <queue>
 #include <unordered_map>
