@@ -3,6 +3,10 @@
 // window's update button; log lines go to standard output as they happen,
 // notices to standard error.
 #include "console.h"
+#include "failure.h"
+#include "history/git_history.h"
+#include "lastmod/file_times.h"
+#include "lastmod/reset_times.h"
 #include "platform/local_time.h"
 #include "run/reporter.h"
 #include "run/update_run.h"
@@ -15,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +29,7 @@ namespace {
 using namespace quillmere;
 
 constexpr std::string_view usage =
-    "Usage: quillmere-cli [--check] [--] SITEMAP FOLDER\n"
+    "Usage: quillmere-cli [--check] [--times files|git] [--] SITEMAP FOLDER\n"
     "  or:  quillmere-cli --help | --version\n"
     "\n"
     "Brings the lastmod of every entry in SITEMAP up to the modification time\n"
@@ -33,15 +38,31 @@ constexpr std::string_view usage =
     "Log lines go to standard output, the closing notice to standard error.\n"
     "\n"
     "Options:\n"
-    "  --check    make the same run and log the same lines, but write nothing;\n"
-    "             end with a line that says how many entries would be updated\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         end the options, so that a path may begin with \"-\"\n"
+    "  --check        make the same run and log the same lines, but write nothing;\n"
+    "                 end with a line that says how many entries would be updated\n"
+    "  --times files  take each file's time from the file system (the default)\n"
+    "  --times git    take each file's time from the git history FOLDER lies in:\n"
+    "                 the committer time of the commit that\n"
+    "                 \"git log -1 --format=%ct -- FILE\" names from HEAD, for a\n"
+    "                 file tracked and unchanged in the working tree and the\n"
+    "                 index; any other file keeps its file-system time. Refused\n"
+    "                 (exit status 1, nothing read) outside a git work tree, in a\n"
+    "                 shallow clone, before the first commit, or when the\n"
+    "                 repository cannot be read\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "  --             end the options, so that a path may begin with \"-\"\n"
+    "\n"
+    "With --times files a warning goes to standard error when the file times\n"
+    "look reset, as after a fresh checkout or a copy that did not keep them: at\n"
+    "least 5 files found, and at least 90 % of them modified within 10 seconds\n"
+    "of one another. It suggests --times git where FOLDER is in a git work tree.\n"
+    "The warning leaves the exit status as it is.\n"
     "\n"
     "Exit status:\n"
     "  0  saved, or nothing needed updating\n"
-    "  1  the sitemap could not be read, or the copy could not be saved\n"
+    "  1  the sitemap could not be read, or the copy could not be saved;\n"
+    "     with --times git: FOLDER's git history cannot give file times\n"
     "  2  usage error (including an empty path)\n"
     "  3  with --check: at least one entry would be updated\n";
 
@@ -87,9 +108,10 @@ int exit_status(RunOutcome outcome)
 
 // A check ends with a line of its own: the run's save lines, which carry the
 // counts otherwise, do not come when nothing is written.
-int check(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter)
+int check(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
+          const RunHooks& hooks)
 {
-    const CheckResult result = check_sitemap(sitemap_path, folder_path, reporter);
+    const CheckResult result = check_sitemap(sitemap_path, folder_path, reporter, hooks);
     if (result.outcome == RunOutcome::would_update || result.outcome == RunOutcome::nothing_to_update) {
         const RunCounts& counts = result.counts;
         reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
@@ -100,24 +122,107 @@ int check(const std::string& sitemap_path, const std::string& folder_path, Repor
     return exit_status(result.outcome);
 }
 
+enum class TimeSource { files, git };
+
+struct Options {
+    bool check_only = false;
+    TimeSource times = TimeSource::files;
+    std::vector<std::string> operands;
+};
+
+int refusal(std::string_view reason)
+{
+    write(stderr, "quillmere-cli: " + std::string(reason) + "\n");
+    return 1;
+}
+
+// One line on standard error, after the run, so that the log stays as it is.
+void warn_if_times_look_reset(const FileSystemTimes& times, const std::string& folder_path)
+{
+    const TimeCluster cluster = largest_time_cluster(times.given());
+    if (!times_look_reset(cluster))
+        return;
+    std::string warning = "quillmere-cli: warning: " + std::to_string(cluster.largest) + " of " +
+                          std::to_string(cluster.files) + " files found were modified within " +
+                          std::to_string(reset_times_window.count()) +
+                          " seconds of one another, so their times look reset (a fresh checkout, an unpacked "
+                          "archive or a copy that did not keep them) rather than the times of their last edits";
+    if (inside_git_work_tree(folder_path))
+        warning += "; " + folder_path + " is in a git work tree: --times git takes each file's time from its last commit";
+    write(stderr, warning + "\n");
+}
+
+int run_with(const Options& options, FileTimes& times, Reporter& reporter)
+{
+    RunHooks hooks;
+    hooks.file_times = &times;
+    const std::string& sitemap_path = options.operands[0];
+    const std::string& folder_path = options.operands[1];
+    try {
+        if (options.check_only)
+            return check(sitemap_path, folder_path, reporter, hooks);
+        return exit_status(update_sitemap(sitemap_path, folder_path, reporter, hooks));
+    } catch (const HistoryFailure& failure) {
+        return refusal(failure.reason());
+    }
+}
+
+// An empty path goes to the run as it is, whose guard refuses it.
+int run_update(const Options& options)
+{
+    ConsoleReporter reporter;
+    const std::string& folder_path = options.operands[1];
+    if (options.times == TimeSource::git && !options.operands[0].empty() && !folder_path.empty()) {
+        std::unique_ptr<FileTimes> times;
+        try {
+            times = git_file_times(folder_path);
+        } catch (const HistoryFailure& failure) {
+            return refusal("--times git: " + failure.reason());
+        }
+        return run_with(options, *times, reporter);
+    }
+    FileSystemTimes times;
+    const int status = run_with(options, times, reporter);
+    warn_if_times_look_reset(times, folder_path);
+    return status;
+}
+
 int usage_error(std::string_view problem)
 {
     write(stderr, "quillmere-cli: " + std::string(problem) + "\n" + std::string(usage));
     return 2;
 }
 
+bool read_time_source(std::string_view value, Options& options)
+{
+    if (value == "files")
+        options.times = TimeSource::files;
+    else if (value == "git")
+        options.times = TimeSource::git;
+    else
+        return false;
+    return true;
+}
+
 int run(const std::vector<std::string>& args)
 {
-    std::vector<std::string> operands;
+    Options options;
     bool options_ended = false;
-    bool check_only = false;
-    for (std::string_view arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (options_ended || arg.size() < 2 || arg[0] != '-') {
-            operands.emplace_back(arg);
+            options.operands.emplace_back(arg);
         } else if (arg == "--") {
             options_ended = true;
         } else if (arg == "--check") {
-            check_only = true;
+            options.check_only = true;
+        } else if (arg == "--times" || arg.starts_with("--times=")) {
+            const bool joined = arg != "--times";
+            if (!joined && ++i == args.size())
+                return usage_error("--times needs files or git");
+            const std::string_view value = joined ? arg.substr(arg.find('=') + 1) : std::string_view(args[i]);
+            if (!read_time_source(value, options))
+                return usage_error("--times takes files or git, not " + std::string(value));
         } else if (arg == "--help") {
             write(stdout, usage);
             return 0;
@@ -128,13 +233,9 @@ int run(const std::vector<std::string>& args)
             return usage_error("unknown option " + std::string(arg));
         }
     }
-    if (operands.size() != 2)
+    if (options.operands.size() != 2)
         return usage_error("expected SITEMAP and FOLDER");
-
-    ConsoleReporter reporter;
-    if (check_only)
-        return check(operands[0], operands[1], reporter);
-    return exit_status(update_sitemap(operands[0], operands[1], reporter));
+    return run_update(options);
 }
 
 }  // namespace

@@ -20,5 +20,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # from any folder without mingw's runtime DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
+# pkg-config reads the target's package files below the same folders, never
+# the build machine's. The compiler checks read this file again without the
+# folders passed in, in the same process, so they leave the setting alone.
+get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT in_try_compile)
+  set(target_package_files)
+  foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+    list(APPEND target_package_files ${root}/lib/pkgconfig)
+  endforeach()
+  string(REPLACE ";" ":" target_package_files "${target_package_files}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${target_package_files}")
+endif()
+
 # CTest and gtest_discover_tests run the programs through this.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

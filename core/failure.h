@@ -28,4 +28,13 @@ public:
     using Failure::Failure;
 };
 
+// A git history that cannot give file times: the folder is in no work tree,
+// the clone is shallow, HEAD has no commit yet, or the repository cannot be
+// read. The reason names the repository's state and, where there is one, the
+// way to mend it.
+class HistoryFailure : public Failure {
+public:
+    using Failure::Failure;
+};
+
 }  // namespace quillmere

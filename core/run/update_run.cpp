@@ -1,7 +1,6 @@
 #include "run/update_run.h"
 
 #include "failure.h"
-#include "lastmod/file_time.h"
 #include "lastmod/lastmod.h"
 #include "platform/regular_file.h"
 #include "run/dated_copy.h"
@@ -25,7 +24,7 @@ public:
     UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
               const RunHooks& hooks, RunMode mode)
         : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks),
-          mode_(mode)
+          mode_(mode), times_(hooks.file_times ? *hooks.file_times : file_system_times_)
     {
     }
 
@@ -39,7 +38,10 @@ public:
         if (!document)
             return RunOutcome::read_failed;
         set_default_namespace(sitemap_namespace);
-        for (XmlElement entry : find_entries(document->root()))
+        const std::vector<XmlElement> entries = find_entries(document->root());
+        if (times_.answers_all_at_once())
+            times_.expect(entry_files(entries));
+        for (XmlElement entry : entries)
             check_entry(entry);
         if (counts_.updated == 0)
             return report_nothing_to_update();
@@ -72,6 +74,21 @@ private:
             log({"❌ XML読み込み失敗: ", failure.what()});
             return std::nullopt;
         }
+    }
+
+    // The file each entry names, found or not, in the order of the entries.
+    std::vector<std::string> entry_files(const std::vector<XmlElement>& entries) const
+    {
+        std::vector<std::string> files;
+        for (XmlElement entry : entries) {
+            XmlElement loc = find_child(entry, "loc");
+            const std::string_view url = strip(loc.text());
+            if (!loc || url.empty())
+                continue;
+            if (std::optional<std::string> file = full_path(folder_path_, url_to_path(url)))
+                files.push_back(std::move(*file));
+        }
+        return files;
     }
 
     void check_entry(XmlElement entry)
@@ -109,7 +126,7 @@ private:
         Instant file_dt_cmp;
         std::optional<Instant> lastmod_dt_cmp;
         try {
-            file_dt_cmp = file_time(file);
+            file_dt_cmp = times_.time_of(file);
             if (!is_white_space_only(old_text))
                 lastmod_dt_cmp = whole_second(parse_lastmod(old_text));
         } catch (const DateFormatFailure& failure) {
@@ -166,6 +183,8 @@ private:
     Reporter& reporter_;
     const RunHooks& hooks_;
     const RunMode mode_;
+    FileSystemTimes file_system_times_;
+    FileTimes& times_;
     RunCounts counts_;
     std::string line_;
 };

@@ -3,6 +3,7 @@
 // anything changed. Every step is reported through a Reporter.
 #pragma once
 
+#include "lastmod/file_times.h"
 #include "platform/local_time.h"
 #include "run/reporter.h"
 
@@ -35,6 +36,8 @@ struct RunHooks {
     // Called after an entry's file has been found and before its time is
     // read, so tests can change the file system in between.
     std::function<void(std::string_view full_path)> file_found;
+    // Where the found files' times come from; the file system when null.
+    FileTimes* file_times = nullptr;
 };
 
 RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,

@@ -334,6 +334,45 @@ TEST_F(UpdateRunTest, CheckWritesNothing)
     }
 }
 
+// A source that answers for all files at once is told every entry's file,
+// found or not, in the entries' order, before it is asked for any time; the
+// run then takes the found files' times from it alone.
+TEST_F(UpdateRunTest, TimesComeFromTheGivenSource)
+{
+    class FixedTimes : public FileTimes {
+    public:
+        std::vector<std::string> expected, asked;
+        bool answers_all_at_once() const override { return true; }
+        void expect(const std::vector<std::string>& full_paths) override
+        {
+            EXPECT_TRUE(asked.empty());
+            expected = full_paths;
+        }
+        Instant time_of(const std::string& full_path) override
+        {
+            asked.push_back(full_path);
+            return parse_lastmod("2025-04-01T00:00:00Z");
+        }
+    };
+    make_site({{"a.html", "2025-03-01T00:00:00"}, {"b/c.html", "2025-03-01T00:00:00"}});
+    write_file(maps_ / "sitemap.xml", read_header +
+        "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-15</lastmod></url>\n"
+        "<url><lastmod>2025-03-15</lastmod></url>\n"
+        "<url><loc>http://example.com/missing.html</loc><lastmod>2025-03-15</lastmod></url>\n"
+        "<url><loc>http://example.com/b/c.html</loc><lastmod>2025-04-01T00:00:00Z</lastmod></url>\n</urlset>");
+    FixedTimes times;
+    RunHooks hooks = hooks_;
+    hooks.file_times = &times;
+    RecordingReporter reporter;
+    EXPECT_EQ(run_on(maps_ / "sitemap.xml", reporter, hooks), RunOutcome::saved);
+    const std::vector<std::string> found{utf8_of(site_ / "a.html"), utf8_of(site_ / "b" / "c.html")};
+    EXPECT_EQ(times.expected,
+              (std::vector<std::string>{found[0], utf8_of(site_ / "missing.html"), found[1]}));
+    EXPECT_EQ(times.asked, found);
+    EXPECT_EQ(reporter.events.at(1), "log: ✅ 更新: a.html  [2025-03-15 -> 2025-04-01T00:00:00Z]");
+    EXPECT_EQ(reporter.events.at(4), "log: 🟢 最新です: b/c.html");
+}
+
 // A file that vanishes after it was found fails the time step before its
 // lastmod is read, so even a malformed lastmod is not reported.
 TEST_F(UpdateRunTest, FileGoneBeforeItsTimeIsRead)

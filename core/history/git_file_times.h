@@ -1,0 +1,36 @@
+// File times from a site folder's git history: for a file that is tracked
+// and unchanged in the working tree and the index, the committer time of the
+// commit that git log -1 -- FILE names from HEAD; for any other file, its own
+// modification time.
+#pragma once
+
+#include "history/work_tree.h"
+#include "lastmod/file_times.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quillmere {
+
+class GitFileTimes : public FileTimes {
+public:
+    // Opens the folder's repository and checks that its history can serve;
+    // throws HistoryFailure as open_work_tree does, having read nothing else.
+    explicit GitFileTimes(const std::string& folder_path);
+
+    bool answers_all_at_once() const override { return true; }
+    // Every path must begin with the folder's path as given, as the run's do.
+    void expect(const std::vector<std::string>& full_paths) override;
+    Instant time_of(const std::string& full_path) override;
+
+private:
+    std::string path_in_repository(const std::string& full_path) const;
+
+    std::string folder_path_;
+    WorkTree work_tree_;
+    std::unordered_map<std::string, std::int64_t> commit_times_;  // by full path
+};
+
+}  // namespace quillmere

@@ -1,0 +1,152 @@
+#include "cli_run.h"
+
+#include "support/file_bytes.h"
+#include "support/host_differences.h"
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace quillmere::testing {
+
+namespace {
+
+#ifdef _WIN32
+// One argument as the C runtime's command-line parser reads it back:
+// quoted, with backslashes doubled only where a quote follows them.
+std::wstring quoted(const std::wstring& argument)
+{
+    std::wstring text = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(2 * backslashes, L'\\');
+    return text + L"\"";
+}
+
+HANDLE inheritable_file(const fs::path& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+}
+
+// Runs the program in `folder` with standard output and error going to files;
+// gives its exit status, or -1 when it could not be started.
+int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err)
+{
+    std::wstring command_line;
+    for (const std::string& arg : args)
+        command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(arg).wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = inheritable_file(out);
+    startup.hStdError = inheritable_file(err);
+    PROCESS_INFORMATION process{};
+    const fs::path program = path_of(args[0]);
+    const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(startup.hStdOutput);
+    CloseHandle(startup.hStdError);
+    if (!started)
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(status);
+}
+#else
+int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int wait_status = 0;
+        ::waitpid(pid, &wait_status, 0);
+        status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+#endif
+
+}  // namespace
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+// The program built beside the tests, or the one that the environment
+// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
+std::string program_under_test()
+{
+    const char* installed = std::getenv("QUILLMERE_CLI_UNDER_TEST");
+    return installed && *installed ? installed : QUILLMERE_CLI;
+}
+
+}  // namespace
+
+Result run_cli(std::vector<std::string> args, const fs::path& folder)
+{
+    args.insert(args.begin(), program_under_test());
+    const fs::path out = folder / "stdout", err = folder / "stderr";
+    Result result;
+    result.status = run_program(args, folder, out, err);
+    result.out = read_file(out);
+    result.err = read_file(err);
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+}
+
+std::vector<std::string> messages(const std::string& out)
+{
+    static const std::regex stamp(R"(^\[\d\d:\d\d:\d\d\] )");
+    std::vector<std::string> messages;
+    for (const std::string& line : lines_of(out)) {
+        EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+        messages.push_back(line.substr(11));
+    }
+    return messages;
+}
+
+}  // namespace quillmere::testing

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Makes, with the git command line, the repositories that the tests of
+# quillmere-cli --times git read, so that git itself is the oracle. Beside
+# each history NAME it writes NAME.expected: one line "PATH<TAB>SECONDS" for
+# each file below the site folder, with the time the run must give it: what
+# git log -1 --format=%ct -- PATH answers for a file tracked and unchanged,
+# the modification time set here for any other. CTest runs it on the build
+# machine before the command-line tests, also when those run under Wine.
+# Usage: git_histories.sh FOLDER (emptied first)
+set -euo pipefail
+out="$(realpath -m "$1")"
+rm -rf "$out" && mkdir -p "$out"
+
+# Nothing from the machine's or the user's git configuration.
+export HOME="$out" GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null TZ=UTC
+unset GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE GIT_OBJECT_DIRECTORY GIT_CEILING_DIRECTORIES
+git() {
+  command git -c user.name=Quillmere -c user.email=tests@quillmere.example -c init.defaultBranch=main \
+    -c commit.gpgsign=false -c core.autocrlf=false -c merge.conflictStyle=merge "$@"
+}
+
+clock=1700000000
+# Commits what is staged one hour after the commit before; an optional
+# second and third argument set the author's and the committer's time.
+commit() {
+  clock=$((clock + 3600))
+  GIT_AUTHOR_DATE="${2:-$clock} +0000" GIT_COMMITTER_DATE="${3:-$clock} +0000" git commit -q -m "$1"
+}
+merge() {
+  clock=$((clock + 3600))
+  GIT_AUTHOR_DATE="$clock +0000" GIT_COMMITTER_DATE="$clock +0000" git merge -q --no-ff --no-edit "$@"
+}
+write() {
+  mkdir -p "$(dirname "$1")"
+  printf '%s\n' "$2" >"$1"
+}
+
+# start NAME: a new repository NAME, entered; its answers go to NAME.expected.
+start() {
+  cd "$out"
+  git init -q "$1"
+  cd "$1"
+  expected="$out/$1.expected"
+  : >"$expected"
+}
+# Run in the site folder, with paths below it.
+expect_git() {
+  local path
+  for path in "$@"; do
+    printf '%s\t%s\n' "$path" "$(git log -1 --format=%ct -- "$path")" >>"$expected"
+  done
+}
+expect_file_time() {
+  touch -d "@$1" "$2"
+  printf '%s\t%s\n' "$2" "$1" >>"$expected"
+}
+
+start linear
+write a.html 1 && write b.html 1 && git add . && commit one
+write a.html 2 && git add . && commit two
+write a.html 3 && git add . && commit three
+expect_git a.html b.html
+
+# first.html last changed on the first parent, second.html on the second,
+# both.html on both and resolved in the merge, same.html alike on both.
+start merges
+for page in first second both same; do write $page.html base; done
+git add . && commit base
+git checkout -q -b side
+write second.html side && write both.html side && write same.html alike && git add . && commit side
+git checkout -q main
+write first.html main && write both.html main && write same.html alike && git add . && commit main
+merge side >/dev/null 2>&1 || true
+write both.html merged && git add . && commit merge
+expect_git first.html second.html both.html same.html
+
+# A merge made with -s ours drops the side branch's change of page.html.
+start ours
+write page.html base && write other.html base && git add . && commit base
+git checkout -q -b side
+write page.html side && git add . && commit side
+git checkout -q main
+write other.html main && git add . && commit main
+merge -s ours side
+expect_git page.html other.html
+
+start rename
+write old.html page && write other.html 1 && git add . && commit base
+git mv old.html new.html && commit rename
+write other.html 2 && git add . && commit later
+expect_git new.html other.html
+
+start readded
+write page.html page && write keep.html 1 && git add . && commit add
+git rm -q page.html && commit delete
+write page.html page && git add . && commit again
+write keep.html 2 && git add . && commit later
+expect_git page.html keep.html
+
+# Committer times that run backwards: a commit's author time after its
+# committer time, and a side branch committed "before" the commit it grew
+# from. The merge takes kept.html back to the base's version, so that path
+# reaches the base through the side branch after the walk has been there.
+start skewed
+write author.html 1 && write kept.html 1 && write root.html 1 && git add . && commit base
+base_time=$clock
+git checkout -q -b side
+write side.html 1 && git add . && commit side $((base_time + 10)) $((base_time - 100000))
+git checkout -q main
+write kept.html 2 && git add . && commit main
+write author.html 2 && git add . && commit author-later $((clock + 500000)) $((clock + 3600))
+git merge -q --no-ff --no-commit side >/dev/null 2>&1
+write kept.html 1 && git add . && commit merge
+expect_git author.html kept.html root.html side.html
+
+start names
+write "with space.html" 1 && write "日本語/ページ.html" 1 && write "100%.html" 1 && git add . && commit base
+write "日本語/ページ.html" 2 && git add . && commit later
+expect_git "with space.html" "日本語/ページ.html" "100%.html"
+
+start below-root
+write public/index.html 1 && write public/docs/a.html 1 && write README.md 1 && git add . && commit base
+write public/docs/a.html 2 && git add . && commit docs
+write README.md 2 && git add . && commit readme
+(cd public && expect_git index.html docs/a.html)
+
+# Files that keep their own time: changed in the working tree, changed in
+# the index, untracked, ignored, and one reached through a link that leads
+# out of the work tree.
+start worktree
+mkdir -p "$out/outside" && write "$out/outside/page.html" outside
+write clean.html 1 && write dirty.html 1 && write staged.html 1 && write .gitignore ignored.html
+ln -s ../outside linked
+git add . && commit base
+write dirty.html 2 && write staged.html 2 && git add staged.html
+write untracked.html 1 && write ignored.html 1
+expect_git clean.html
+expect_file_time 1600000001 dirty.html
+expect_file_time 1600000002 staged.html
+expect_file_time 1600000003 untracked.html
+expect_file_time 1600000004 ignored.html
+expect_file_time 1600000005 linked/page.html
+
+# Histories that cannot serve: cut by a shallow clone, without a commit, and
+# with a configuration git cannot read.
+cd "$out"
+git clone -q --depth 1 "file://$out/linear" shallow
+git init -q unborn
+git init -q unreadable && printf '[core\n' >unreadable/.git/config
+
+# A work tree whose files all carry one time, as after a fresh checkout.
+start checkout
+for page in 1 2 3 4 5; do write $page.html $page; done
+git add . && commit base
+touch -d @1600000000 ./*.html

@@ -1,0 +1,231 @@
+// quillmere-cli --times git on repositories that the git command line made
+// (git_histories.sh, run by CTest first), with git's own answers as the
+// expected times; the refusals; and the warning of --times files when the
+// file times look reset.
+#include "cli_run.h"
+#include "lastmod/instant.h"
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+#include "support/host_differences.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace quillmere::testing;
+
+namespace {
+
+// Absolute in this process's own form, so the program finds the histories
+// from any folder (under Wine, with the drive the build folder lies on).
+std::string history(const std::string& name)
+{
+    return utf8_of(fs::absolute(path_of(QUILLMERE_GIT_HISTORIES) / path_of(name)).make_preferred());
+}
+
+struct ExpectedTime {
+    std::string path;  // below the site folder, "/"-separated
+    std::string time;  // as the run writes it
+};
+
+std::vector<ExpectedTime> expected_times(const std::string& name)
+{
+    std::vector<ExpectedTime> times;
+    for (const std::string& line : lines_of(read_file(path_of(history(name + ".expected"))))) {
+        const size_t tab = line.find('\t');
+        const std::chrono::seconds seconds{std::stoll(line.substr(tab + 1))};
+        times.push_back({line.substr(0, tab), quillmere::format_utc_z(quillmere::Instant{seconds})});
+    }
+    return times;
+}
+
+// Every byte but letters, digits and "/-._~" percent-encoded.
+std::string encoded(const std::string& path)
+{
+    std::string url;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+            url += static_cast<char>(c);
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            url += escape;
+        }
+    }
+    return url;
+}
+
+const std::string sitemap_head =
+    "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
+
+class GitTimesTest : public ::testing::Test {
+protected:
+    // A sitemap with an empty lastmod for each path, so the run logs the
+    // time it found for every one of them.
+    std::string sitemap_of(const std::vector<std::string>& paths)
+    {
+        std::string sitemap = sitemap_head;
+        for (const std::string& path : paths)
+            sitemap += "<url><loc>https://example.com/" + encoded(path) + "</loc><lastmod></lastmod></url>\n";
+        write_file(root_ / "sitemap.xml", sitemap + "</urlset>\n");
+        return "sitemap.xml";
+    }
+
+    Result run(std::vector<std::string> args) { return run_cli(std::move(args), root_); }
+
+    ScratchFolder scratch_;
+    const fs::path root_ = scratch_.path();
+};
+
+// For every file, the time git log -1 --format=%ct -- FILE gives, or for a
+// file not tracked or not clean, the file's own time.
+TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
+{
+    struct Case {
+        const char* history;
+        const char* site;
+    };
+    const Case cases[] = {
+        {"linear", "linear"},
+        {"merges", "merges"},                   // changed on the first parent, the second, both, alike
+        {"ours", "ours"},                       // a side branch's change dropped by -s ours
+        {"rename", "rename"},
+        {"readded", "readded"},                 // deleted and added again
+        {"skewed", "skewed"},                   // committer times older than author times and parents
+        {"names", "names"},                     // spaces, Japanese, a percent sign
+        {"below-root", "below-root/public"},    // the site folder below the repository's root
+        {"worktree", "worktree"},               // dirty, staged, untracked, ignored, linked out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        const std::vector<ExpectedTime> times = expected_times(c.history);
+        std::vector<std::string> paths;
+        std::vector<std::string> expected{"XMLファイルを読み込み中..."};
+        for (const ExpectedTime& time : times) {
+            paths.push_back(time.path);
+            expected.push_back("✅ 更新: " + time.path + "  [(空) -> " + time.time + "]");
+        }
+        const std::string count = std::to_string(times.size());
+        expected.push_back("🔎 確認のみ（書き込みなし）: 更新が必要: " + count + " 件 / チェック: " + count +
+                           " 件 / 未検出: 0 件 / 日付不正: 0 件");
+        ASSERT_FALSE(times.empty());
+
+        Result result = run({"--check", "--times", "git", sitemap_of(paths), history(c.site)});
+
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(messages(result.out), expected);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_F(GitTimesTest, UpdateRunWritesTheCommitTimes)
+{
+    const std::vector<ExpectedTime> times = expected_times("linear");
+    Result result = run({"--times=git", sitemap_of({times[0].path, times[1].path}), history("linear")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> names = names_in(root_);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string copy = read_file(root_ / names[0]);
+    for (const ExpectedTime& time : times)
+        EXPECT_NE(copy.find("<lastmod>" + time.time + "</lastmod>"), std::string::npos) << time.path;
+}
+
+// A history that cannot give times ends the run before it reads anything:
+// exit status 1, one line on standard error, no log line and no copy.
+TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
+{
+    fs::create_directories(root_ / "plain");
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string reason;
+    };
+    const std::string unreadable = history("unreadable");
+    const Case cases[] = {
+        {"shallow clone", history("shallow"),
+         "the git repository of " + history("shallow") +
+             " is a shallow clone: its history is cut, so it cannot tell when files last changed; check out the "
+             "full history (fetch-depth: 0) or run git fetch --unshallow"},
+        {"no repository", utf8_of(root_ / "plain"), utf8_of(root_ / "plain") + " is not inside a git work tree"},
+        {"unborn HEAD", history("unborn"), "the git repository of " + history("unborn") + " has no commit yet"},
+        {"unreadable repository", unreadable,
+         "cannot read the git repository of " + unreadable + ": failed to parse config file: missing ']' in "
+         "section header (in " + utf8_of(fs::path(path_of(unreadable + "/.git/config").generic_u8string())) + ":1)"},
+    };
+    const std::string sitemap = sitemap_of({"a.html"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {sitemap, c.folder});
+            Result result = run(args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "quillmere-cli: --times git: " + c.reason + "\n");
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(names_in(root_), (std::vector<std::string>{"plain", "sitemap.xml"}));
+        }
+    }
+}
+
+TEST_F(GitTimesTest, TimeSourceMustBeFilesOrGit)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string err_start;
+    };
+    const Case cases[] = {
+        {{"--times", "mtime", "a", "b"}, "quillmere-cli: --times takes files or git, not mtime\nUsage:"},
+        {{"--times=", "a", "b"}, "quillmere-cli: --times takes files or git, not \nUsage:"},
+        {{"a", "b", "--times"}, "quillmere-cli: --times needs files or git\nUsage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        Result result = run(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.starts_with(c.err_start)) << result.err;
+    }
+}
+
+// The warning comes on standard error after the closing notice, once, and
+// leaves the exit status; inside a git work tree it suggests --times git.
+TEST_F(GitTimesTest, ResetFileTimesDrawAWarning)
+{
+    const std::string warning_start = "quillmere-cli: warning: ";
+    const std::string reset_text =
+        " seconds of one another, so their times look reset (a fresh checkout, an unpacked archive or a copy "
+        "that did not keep them) rather than the times of their last edits";
+    const std::vector<std::string> pages{"1.html", "2.html", "3.html", "4.html", "5.html"};
+
+    fs::create_directories(root_ / "site");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        write_file(root_ / "site" / pages[i], "page");
+        set_file_time(root_ / "site" / pages[i], 1600000000 + (i == 4 ? 11 : 0));
+    }
+    const std::string sitemap = sitemap_of(pages);
+    Result spread = run({"--check", sitemap, "site"});
+    EXPECT_EQ(spread.status, 3);
+    EXPECT_EQ(spread.err, "") << "4 of 5 within the window";
+
+    set_file_time(root_ / "site" / pages[4], 1600000010);
+    Result outside = run({"--check", sitemap, "site"});
+    EXPECT_EQ(outside.status, 3);
+    EXPECT_EQ(outside.err, warning_start + "5 of 5 files found were modified within 10" + reset_text + "\n");
+
+    const std::string checkout = history("checkout");
+    Result inside = run({sitemap, checkout});
+    EXPECT_EQ(inside.status, 0);
+    const std::vector<std::string> err = lines_of(inside.err);
+    ASSERT_EQ(err.size(), 5u);
+    EXPECT_TRUE(err[0].starts_with("保存完了: ")) << err[0];
+    EXPECT_EQ(err[4], warning_start + "5 of 5 files found were modified within 10" + reset_text + "; " + checkout +
+                          " is in a git work tree: --times git takes each file's time from its last commit");
+}
+
+}  // namespace
