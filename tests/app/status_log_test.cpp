@@ -6,12 +6,14 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QImage>
 #include <QMetaObject>
 #include <QScrollBar>
+#include <QSysInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWindow>
@@ -79,6 +81,8 @@ TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)
 
 TEST_F(MainWindowTest, LogDrawsEveryAsciiCharacterInTheAreasFixedFont)
 {
+    if (QGuiApplication::platformName() == "offscreen" && QSysInfo::productType() == "windows")
+        GTEST_SKIP() << "the offscreen platform on Windows knows neither Windows' fixed font nor its emoji font";
     // Lines led by a kana word after the symbol were the ones whose time stamp
     // and digits came out in a Japanese font.
     const char* const messages[] = {
