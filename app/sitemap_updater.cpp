@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QColor>
+#include <QDir>
 #include <QMargins>
 #include <QPalette>
 #include <QPushButton>
@@ -93,9 +94,12 @@ void SitemapUpdater::log(std::string_view message)
     closing->hold_during([this] { flusher->flush(); });
 }
 
+// The toolkit's choosers give paths with forward slashes on every platform;
+// the labels, the log and the path of the saved copy show them as the
+// platform writes them, so that on Windows one path never mixes both kinds.
 void SitemapUpdater::load_sitemap()
 {
-    const QString path = dialogs.open_sitemap(master);
+    const QString path = QDir::toNativeSeparators(dialogs.open_sitemap(master));
     if (path.isEmpty())
         return;
     sitemap_path = path.toStdString();
@@ -105,7 +109,7 @@ void SitemapUpdater::load_sitemap()
 
 void SitemapUpdater::select_folder()
 {
-    const QString folder = dialogs.choose_folder(master);
+    const QString folder = QDir::toNativeSeparators(dialogs.choose_folder(master));
     if (folder.isEmpty())
         return;
     folder_path = folder.toStdString();

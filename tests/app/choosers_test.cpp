@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include <QDir>
 #include <QString>
 
 namespace {
@@ -56,10 +57,11 @@ TEST(Choosers, KeepTheLatestPathShowItAndLogEachChoice)
 
         const std::string& chosen = which == 0 ? updater.sitemap_path : updater.folder_path;
         const std::string& other = which == 0 ? updater.folder_path : updater.sitemap_path;
-        EXPECT_EQ(chosen, c.path);
+        // Windows writes the chosen paths with backslashes.
+        EXPECT_EQ(chosen, QDir::toNativeSeparators(QString::fromStdString(c.path)).toStdString());
         EXPECT_EQ(other, "");
         const quillmere::WrappingLabel* label = which == 0 ? updater.label_sitemap : updater.label_folder;
-        EXPECT_EQ(label->text(), c.label);
+        EXPECT_EQ(label->text(), QDir::toNativeSeparators(c.label));
         EXPECT_EQ(dialogs.opened, std::vector<std::string>(c.answers.size(), expected_chooser[which]));
         EXPECT_EQ(dialogs.parents, std::vector<QWidget*>(c.answers.size(), &window));
 
