@@ -10,15 +10,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unordered_set>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 int failures = 0;
+
+int row_size(int width)
+{
+    return (width * 3 + 3) & ~3;
+}
 
 void fail(const std::string& reason)
 {
@@ -76,51 +82,84 @@ HWND wait_for_window(const PROCESS_INFORMATION& program)
     return nullptr;
 }
 
-// Labels and buttons leave many shades where their text is smoothed; a
-// window left blank or filled with one colour has one or two.
-void expect_painted(const unsigned char* pixels, int width, int height)
-{
-    const int row = (width * 3 + 3) & ~3;
-    std::unordered_set<unsigned> colours;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + y * row + x * 3;
-            colours.insert(p[0] | p[1] << 8 | p[2] << 16);
-        }
-    if (colours.size() < 16)
-        fail("the client area shows " + std::to_string(colours.size()) + " colours: nothing painted on it");
-}
+// The client area as the screen shows it, 24-bit rows bottom-up as in a BMP.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
 
-// The client area as the screen shows it, as a 24-bit bottom-up BMP.
-void save_client_area(HWND window, const std::filesystem::path& path)
+    bool operator==(const Capture&) const = default;
+};
+
+Capture capture_client_area(HWND window)
 {
     RECT client{};
     GetClientRect(window, &client);
-    const int width = client.right, height = client.bottom;
+    Capture capture{client.right, client.bottom, {}};
     HDC window_dc = GetDC(window);
     HDC memory_dc = CreateCompatibleDC(window_dc);
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), capture.width, capture.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory_dc, bitmap);
-    BitBlt(memory_dc, 0, 0, width, height, window_dc, 0, 0, SRCCOPY);
+    BitBlt(memory_dc, 0, 0, capture.width, capture.height, window_dc, 0, 0, SRCCOPY);
     GdiFlush();
-    expect_painted(static_cast<const unsigned char*>(pixels), width, height);
-    const DWORD row = (width * 3 + 3) & ~3u, image_size = row * height;
-    BITMAPFILEHEADER file{0x4d42, DWORD(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + image_size), 0, 0,
-                          sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    info.bmiHeader.biSizeImage = image_size;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(pixels), image_size);
-    if (!out)
-        fail("cannot write " + utf8(path.wstring()));
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    capture.pixels.assign(bytes, bytes + row_size(capture.width) * capture.height);
     SelectObject(memory_dc, previous);
     DeleteObject(bitmap);
     DeleteDC(memory_dc);
     ReleaseDC(window, window_dc);
+    return capture;
+}
+
+// Labels and buttons leave many shades where their text is smoothed; a
+// window left blank or filled with one colour has one or two.
+std::size_t colour_count(const Capture& capture)
+{
+    const int row = row_size(capture.width);
+    std::unordered_set<unsigned> colours;
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x) {
+            const unsigned char* p = capture.pixels.data() + y * row + x * 3;
+            colours.insert(p[0] | p[1] << 8 | p[2] << 16);
+        }
+    return colours.size();
+}
+
+// The first paint follows the window's appearance after a while that a cold
+// start (Wine reading its fonts for the first time) makes long. The window
+// counts as shown once it is painted and two captures in a row agree, so
+// the screenshot is not taken halfway through a paint.
+Capture wait_for_paint(HWND window)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    Capture last = capture_client_area(window);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(250ms);
+        Capture next = capture_client_area(window);
+        if (next == last && colour_count(next) >= 16)
+            return next;
+        last = std::move(next);
+    }
+    fail("the client area shows " + std::to_string(colour_count(last)) +
+         " colours after 60 s: nothing painted on it, or never done painting");
+    return last;
+}
+
+void save_bmp(const Capture& capture, const std::filesystem::path& path)
+{
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), capture.width, capture.height, 1, 24, BI_RGB,
+                            DWORD(capture.pixels.size()), 0, 0, 0, 0};
+    const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    BITMAPFILEHEADER file{0x4d42, DWORD(offset + capture.pixels.size()), 0, 0, offset};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(capture.pixels.data()), std::streamsize(capture.pixels.size()));
+    if (!out)
+        fail("cannot write " + utf8(path.wstring()));
 }
 
 void close_and_wait(HWND window, const PROCESS_INFORMATION& program)
@@ -156,16 +195,11 @@ int wmain(int argc, wchar_t** argv)
     }
     HWND window = wait_for_window(program);
     if (window) {
-        // The first paint follows the window's appearance; once the program
-        // waits for input, it is done.
-        WaitForInputIdle(program.hProcess, 10000);
-        std::this_thread::sleep_for(1s);
-        RECT client{};
-        GetClientRect(window, &client);
-        if (client.right != 760 || client.bottom != 520)
-            fail("the client area is " + std::to_string(client.right) + " x " + std::to_string(client.bottom) +
+        const Capture shown = wait_for_paint(window);
+        if (shown.width != 760 || shown.height != 520)
+            fail("the client area is " + std::to_string(shown.width) + " x " + std::to_string(shown.height) +
                  ", not 760 x 520");
-        save_client_area(window, argv[2]);
+        save_bmp(shown, argv[2]);
         close_and_wait(window, program);
     } else {
         TerminateProcess(program.hProcess, 1);
