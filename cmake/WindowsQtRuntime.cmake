@@ -22,14 +22,15 @@ endif()
 set(qt_conf ${CMAKE_CURRENT_BINARY_DIR}/qt.conf)
 file(WRITE ${qt_conf} "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
 
-# Copies the runtime into the program folder of the build.
+# Copies the runtime into the program folder of the build; the tests' offscreen
+# platform comes along there but is not installed.
 function(quillmere_copy_qt_runtime)
   set(folder ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set(commands)
   foreach(dll IN LISTS quillmere_qt_dlls)
     list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${folder})
   endforeach()
-  set(plugins ${quillmere_qt_plugins})
+  set(plugins ${quillmere_qt_plugins} platforms Qt6::QOffscreenIntegrationPlugin)
   while(plugins)
     list(POP_FRONT plugins kind plugin)
     list(APPEND commands
