@@ -15,8 +15,8 @@ struct Free {
 };
 
 using Repository = std::unique_ptr<git_repository, Free<git_repository, git_repository_free>>;
-using Commit = std::unique_ptr<git_commit, Free<git_commit, git_commit_free>>;
-using Tree = std::unique_ptr<git_tree, Free<git_tree, git_tree_free>>;
+using Odb = std::unique_ptr<git_odb, Free<git_odb, git_odb_free>>;
+using OdbObject = std::unique_ptr<git_odb_object, Free<git_odb_object, git_odb_object_free>>;
 using StatusList = std::unique_ptr<git_status_list, Free<git_status_list, git_status_list_free>>;
 
 // Starts libgit2 on the first call; later calls do nothing.
@@ -25,10 +25,5 @@ void start_library();
 // Throws HistoryFailure "{doing}: {libgit2's last error}" when `result` is
 // below zero, libgit2's sign of failure.
 void check(int result, std::string_view doing);
-
-Commit commit_of(git_repository* repository, const git_oid& id);
-Tree tree_of(const git_commit* commit);
-// The subtree an entry names, or null when the entry is absent or no folder.
-Tree subtree_of(git_repository* repository, const git_tree_entry* entry);
 
 }  // namespace quillmere::git

@@ -8,8 +8,11 @@
 // length of the history.
 #include "history/last_commits.h"
 
+#include "failure.h"
 #include "history/git_handles.h"
+#include "history/object_store.h"
 #include "history/path_tree.h"
+#include "history/raw_objects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,16 +36,6 @@ struct OidEqual {
     bool operator()(const git_oid& a, const git_oid& b) const { return git_oid_equal(&a, &b); }
 };
 
-// Equal in object and mode, or both absent. A folder equal so holds every
-// path below it unchanged.
-bool same_entry(const git_tree_entry* a, const git_tree_entry* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-    return git_tree_entry_filemode(a) == git_tree_entry_filemode(b) &&
-           git_oid_equal(git_tree_entry_id(a), git_tree_entry_id(b));
-}
-
 PathParts parts_of(const std::string& path)
 {
     PathParts parts;
@@ -54,10 +47,16 @@ PathParts parts_of(const std::string& path)
     return parts;
 }
 
+// A tree's id and content; a tree without content holds nothing.
+struct Tree {
+    git_oid id{};
+    std::shared_ptr<const std::string> content;
+};
+
 class HistoryWalk {
 public:
     HistoryWalk(git_repository* repository, const std::vector<std::string>& paths)
-        : repository_(repository), times_(paths.size())
+        : repository_(repository), objects_(repository), times_(paths.size())
     {
         for (const std::string& path : paths)
             parts_.push_back(parts_of(path));
@@ -67,10 +66,11 @@ public:
     {
         git_oid head;
         git::check(git_reference_name_to_id(&head, repository_, "HEAD"), "cannot read HEAD");
-        const git::Commit commit = git::commit_of(repository_, head);
-        PathTree held = paths_held(git::tree_of(commit.get()).get());
+        CommitFields commit = commit_at(head);
+        Tree tree = tree_at(commit.tree);
+        PathTree held = paths_held(tree);
         if (!held.empty())
-            wait_at(commit.get(), std::move(held));
+            wait_at(head, std::move(commit), std::move(tree), std::move(held));
         while (!queue_.empty()) {
             const git_oid id = queue_.top().id;
             queue_.pop();
@@ -91,6 +91,43 @@ private:
         }
     };
 
+    struct Waiting {
+        PathTree paths;
+        CommitFields commit;
+        Tree tree;
+    };
+
+    CommitFields commit_at(const git_oid& id)
+    {
+        const RawObject object = objects_.read(id);
+        if (object.type != GIT_OBJECT_COMMIT)
+            throw HistoryFailure("cannot read a commit of the history: " + text_of(id) + " is no commit");
+        return commit_fields(*object.data);
+    }
+
+    Tree tree_at(const git_oid& id)
+    {
+        RawObject object = objects_.read(id);
+        if (object.type != GIT_OBJECT_TREE)
+            throw HistoryFailure("cannot read a folder of the history: " + text_of(id) + " is no tree");
+        return {id, std::move(object.data)};
+    }
+
+    // The folder an entry names, or an empty tree when the entry is absent
+    // or no folder.
+    Tree subtree_of(const TreeEntry* entry)
+    {
+        if (entry == nullptr || !entry->is_folder())
+            return {};
+        return tree_at(entry->oid());
+    }
+
+    static std::string text_of(const git_oid& id)
+    {
+        char hex[GIT_OID_HEXSZ + 1];
+        return git_oid_tostr(hex, sizeof hex, &id);
+    }
+
     PathTree tree_of_paths(const std::vector<int>& paths) const
     {
         PathTree tree;
@@ -100,13 +137,13 @@ private:
     }
 
     // The paths HEAD's tree holds; the others have no commit.
-    PathTree paths_held(const git_tree* head_tree) const
+    PathTree paths_held(const Tree& head_tree)
     {
         PathTree paths;
         for (size_t path = 0; path < parts_.size(); ++path)
             paths.insert(parts_[path], static_cast<int>(path));
         std::vector<bool> held(parts_.size());
-        for (const int path : differing(head_tree, nullptr, paths))
+        for (const int path : differing(head_tree, Tree{}, paths))
             held[path] = true;
         for (size_t path = 0; path < parts_.size(); ++path) {
             if (!held[path])
@@ -115,134 +152,114 @@ private:
         return paths;
     }
 
-    // The paths of `wanted` whose entries differ between trees a and b, where
-    // a null tree holds nothing. Folders equal on both sides are not entered.
-    std::vector<int> differing(const git_tree* a, const git_tree* b, const PathTree& wanted) const
+    // The paths of `wanted` whose entries differ between trees a and b.
+    // Folders equal on both sides are not entered.
+    std::vector<int> differing(const Tree& a, const Tree& b, const PathTree& wanted)
     {
         std::vector<int> paths;
         collect_differing(a, b, wanted.root(), paths);
         return paths;
     }
 
-    void collect_differing(const git_tree* a, const git_tree* b, const PathTree::Node& node,
-                           std::vector<int>& paths) const
+    // Both trees' entries side by side in their sorted order, as git's own
+    // diff reads them, so only the entries that differ are looked for among
+    // the wanted.
+    void collect_differing(const Tree& a, const Tree& b, const PathTree::Node& node, std::vector<int>& paths)
     {
-        if (a && b && git_oid_equal(git_tree_id(a), git_tree_id(b)))
+        if (a.content && b.content && git_oid_equal(&a.id, &b.id))
             return;
-        if (a && b && walks_side_by_side(a, b, node))
-            collect_side_by_side(a, b, node, paths);
-        else
-            collect_by_name(a, b, node, paths);
-    }
-
-    // A folder where most entries are wanted is read like git's own diff:
-    // both trees' entries side by side in their sorted order, so only the
-    // entries that differ are looked for among the wanted. Where few are
-    // wanted, each is looked up by name instead.
-    static bool walks_side_by_side(const git_tree* a, const git_tree* b, const PathTree::Node& node)
-    {
-        constexpr size_t look_ups_per_entry = 8;
-        return node.children.size() * look_ups_per_entry > git_tree_entrycount(a) + git_tree_entrycount(b);
-    }
-
-    void collect_by_name(const git_tree* a, const git_tree* b, const PathTree::Node& node,
-                         std::vector<int>& paths) const
-    {
-        for (const auto& [name, child] : node.children) {
-            const git_tree_entry* in_a = a ? git_tree_entry_byname(a, name.c_str()) : nullptr;
-            const git_tree_entry* in_b = b ? git_tree_entry_byname(b, name.c_str()) : nullptr;
-            collect_entry(in_a, in_b, *child, paths);
-        }
-    }
-
-    void collect_side_by_side(const git_tree* a, const git_tree* b, const PathTree::Node& node,
-                              std::vector<int>& paths) const
-    {
-        const size_t count_a = git_tree_entrycount(a), count_b = git_tree_entrycount(b);
-        for (size_t i = 0, j = 0; i < count_a || j < count_b;) {
-            const git_tree_entry* in_a = i < count_a ? git_tree_entry_byindex(a, i) : nullptr;
-            const git_tree_entry* in_b = j < count_b ? git_tree_entry_byindex(b, j) : nullptr;
-            const int order = !in_a ? 1 : !in_b ? -1 : git_tree_entry_cmp(in_a, in_b);
-            if (order < 0)
-                in_b = nullptr, ++i;
-            else if (order > 0)
-                in_a = nullptr, ++j;
-            else
-                ++i, ++j;
-            if (same_entry(in_a, in_b))
+        TreeEntries entries_a(a.content ? std::string_view(*a.content) : std::string_view());
+        TreeEntries entries_b(b.content ? std::string_view(*b.content) : std::string_view());
+        TreeEntry in_a, in_b;
+        bool more_a = entries_a.next(in_a), more_b = entries_b.next(in_b);
+        while (more_a || more_b) {
+            // Most entries are the same on both sides, byte for byte: a run
+            // of them is read on one side and passed over on the other.
+            if (more_a && more_b && in_a.bytes == in_b.bytes) {
+                while ((more_a = entries_a.next(in_a)) && entries_b.skip_if_next_is(in_a.bytes)) {
+                }
+                more_b = entries_b.next(in_b);
                 continue;
-            const auto child = node.children.find(git_tree_entry_name(in_a ? in_a : in_b));
-            if (child != node.children.end())
-                collect_entry(in_a, in_b, *child->second, paths);
+            }
+            const int order = !more_a ? 1 : !more_b ? -1 : tree_order(in_a, in_b);
+            if (order < 0) {
+                collect_entry(&in_a, nullptr, node, paths);
+                more_a = entries_a.next(in_a);
+            } else if (order > 0) {
+                collect_entry(nullptr, &in_b, node, paths);
+                more_b = entries_b.next(in_b);
+            } else {
+                if (!in_a.same_as(in_b))
+                    collect_entry(&in_a, &in_b, node, paths);
+                more_a = entries_a.next(in_a);
+                more_b = entries_b.next(in_b);
+            }
         }
     }
 
-    // The entries of one name in both trees, either of them absent.
-    void collect_entry(const git_tree_entry* in_a, const git_tree_entry* in_b, const PathTree::Node& child,
-                       std::vector<int>& paths) const
+    // Entries of one name that differ, either of them absent.
+    void collect_entry(const TreeEntry* in_a, const TreeEntry* in_b, const PathTree::Node& node,
+                       std::vector<int>& paths)
     {
-        if (same_entry(in_a, in_b))
+        const auto found = node.children.find((in_a ? in_a : in_b)->name);
+        if (found == node.children.end())
             return;
+        const PathTree::Node& child = *found->second;
         if (child.path >= 0)
             paths.push_back(child.path);
         if (!child.children.empty())
-            collect_differing(git::subtree_of(repository_, in_a).get(), git::subtree_of(repository_, in_b).get(),
-                              child, paths);
+            collect_differing(subtree_of(in_a), subtree_of(in_b), child, paths);
     }
 
-    void wait_at(const git_commit* commit, PathTree&& paths)
+    // The commit and its tree were read when it was reached, as a parent,
+    // and are kept until it is visited rather than read again.
+    void wait_at(const git_oid& id, CommitFields&& commit, Tree&& tree, PathTree&& paths)
     {
-        const git_oid id = *git_commit_id(commit);
         const auto [waiting, added] = waiting_.try_emplace(id);
-        waiting->second.merge(std::move(paths));
+        waiting->second.paths.merge(std::move(paths));
         // A commit seen before comes again only where committer times run
         // backwards along the history; it then answers for the new paths.
-        if (added)
-            queue_.push({git_commit_time(commit), next_order_++, id});
-    }
-
-    git::Commit parent(const git_commit* commit, unsigned number) const
-    {
-        git_commit* parent = nullptr;
-        git::check(git_commit_parent(&parent, commit, number), "cannot read a parent commit");
-        return git::Commit(parent);
+        if (!added)
+            return;
+        queue_.push({commit.time, next_order_++, id});
+        waiting->second.commit = std::move(commit);
+        waiting->second.tree = std::move(tree);
     }
 
     void visit(const git_oid& id)
     {
-        auto waiting = waiting_.extract(id);
-        PathTree paths = std::move(waiting.mapped());
-        const git::Commit commit = git::commit_of(repository_, id);
-        const git::Tree tree = git::tree_of(commit.get());
-        std::vector<int> changed = pass_unchanged(commit.get(), tree.get(), std::move(paths));
+        Waiting waiting = std::move(waiting_.extract(id).mapped());
+        std::vector<int> changed = pass_unchanged(waiting.commit, waiting.tree, std::move(waiting.paths));
         for (const int path : changed)
-            times_[path] = git_commit_time(commit.get());
+            times_[path] = waiting.commit.time;
     }
 
     // Hands each path to the first parent that holds it as the commit does
     // and gives back the paths that no parent holds so.
-    std::vector<int> pass_unchanged(const git_commit* commit, const git_tree* tree, PathTree&& paths)
+    std::vector<int> pass_unchanged(const CommitFields& commit, const Tree& tree, PathTree&& paths)
     {
-        const unsigned parents = git_commit_parentcount(commit);
-        if (parents == 0)
-            return differing(tree, nullptr, paths);
+        if (commit.parents.empty())
+            return differing(tree, Tree{}, paths);
         std::vector<int> changed;
-        for (unsigned number = 0; number < parents && !paths.empty(); ++number) {
-            const git::Commit parent_commit = parent(commit, number);
-            changed = differing(tree, git::tree_of(parent_commit.get()).get(), paths);
+        for (size_t number = 0; number < commit.parents.size() && !paths.empty(); ++number) {
+            const git_oid& parent_id = commit.parents[number];
+            CommitFields parent = commit_at(parent_id);
+            Tree parent_tree = tree_at(parent.tree);
+            changed = differing(tree, parent_tree, paths);
             for (const int path : changed)
                 paths.erase(parts_[path]);
             if (!paths.empty())
-                wait_at(parent_commit.get(), std::move(paths));
+                wait_at(parent_id, std::move(parent), std::move(parent_tree), std::move(paths));
             paths = tree_of_paths(changed);
         }
         return changed;
     }
 
     git_repository* repository_;
+    ObjectStore objects_;
     std::vector<PathParts> parts_;
     std::vector<std::optional<std::int64_t>> times_;
-    std::unordered_map<git_oid, PathTree, OidHash, OidEqual> waiting_;
+    std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;
     std::priority_queue<Queued> queue_;
     std::uint64_t next_order_ = 0;
 };

@@ -141,6 +141,29 @@ expect_file_time 1600000003 untracked.html
 expect_file_time 1600000004 ignored.html
 expect_file_time 1600000005 linked/page.html
 
+# Packed as a clone or git gc leaves a history, so that its objects are read
+# from a pack: folders kept as deltas on one another, the deltas' bases
+# named by their place in the pack and, in a second copy, by their ids; a
+# commit still loose on top. Copies of two histories above, packed too.
+start packed
+for n in $(seq 1 40); do write "pages/p$n.html" 1; done
+write index.html 1 && git add . && commit base
+for n in $(seq 1 30); do
+  write "pages/p$((n % 7 + 1)).html" "$n" && write "pages/new$n.html" 1 && git add . && commit "edit $n"
+done
+git repack -adq --depth=8 --window=20 && git prune-packed
+write index.html 2 && git add . && commit loose
+expect_git index.html pages/p1.html pages/p3.html pages/p7.html pages/p8.html pages/p40.html pages/new1.html \
+  pages/new30.html
+cd "$out"
+cp -a packed packed-by-id && cp packed.expected packed-by-id.expected
+git -C packed-by-id -c repack.useDeltaBaseOffset=false repack -adfq --depth=8 --window=20
+git -C packed-by-id prune-packed
+for name in merges skewed; do
+  cp -a $name $name-packed && cp $name.expected $name-packed.expected
+  git -C $name-packed repack -adq && git -C $name-packed prune-packed
+done
+
 # Histories that cannot serve: cut by a shallow clone, without a commit, and
 # with a configuration git cannot read.
 cd "$out"

@@ -101,6 +101,10 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"names", "names"},                     // spaces, Japanese, a percent sign
         {"below-root", "below-root/public"},    // the site folder below the repository's root
         {"worktree", "worktree"},               // dirty, staged, untracked, ignored, linked out
+        {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
+        {"packed-by-id", "packed-by-id"},       // deltas whose bases are named by id
+        {"merges-packed", "merges-packed"},
+        {"skewed-packed", "skewed-packed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.history);

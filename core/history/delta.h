@@ -1,0 +1,20 @@
+// git's delta form, in which a pack keeps most objects: a new object told as
+// copies from its base and bytes of its own.
+//
+// | part        | form                                                     |
+// |-------------|----------------------------------------------------------|
+// | sizes       | the base's, then the result's: 7 bits a byte, low first  |
+// | copy        | 1oooossss, then the offset's and the size's bytes that   |
+// |             |   the bits name, low first; a size of 0 means 0x10000    |
+// | insert      | 0nnnnnnn with n > 0, then n bytes                        |
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// Throws HistoryFailure when the delta does not fit its base or is malformed.
+std::string apply_delta(std::string_view base, std::string_view delta);
+
+}  // namespace quillmere

@@ -1,0 +1,77 @@
+#include "history/pack_index.h"
+
+#include "failure.h"
+#include "platform/system_reason.h"
+
+#include <cstring>
+
+namespace quillmere {
+
+namespace {
+
+constexpr size_t header_size = 8;
+constexpr size_t fan_out_size = 256 * 4;
+constexpr size_t id_size = GIT_OID_RAWSZ;
+constexpr size_t trailer_size = 2 * id_size;
+constexpr std::uint32_t large_offset_bit = 0x80000000u;
+
+}  // namespace
+
+std::optional<PackIndex> PackIndex::read(const std::string& path)
+{
+    MappedFile file;
+    if (const std::error_code error = file.open(path))
+        throw HistoryFailure("cannot read the pack index " + path + ": " + system_reason(error));
+    const std::string_view bytes = file.bytes();
+    // Version 1 has no magic and starts with its fan-out instead.
+    if (!bytes.starts_with("\xfftOc") && bytes.size() >= fan_out_size)
+        return std::nullopt;
+    if (bytes.size() < header_size + fan_out_size)
+        throw HistoryFailure("cannot read the pack index " + path + ": it is cut short");
+    PackIndex index(std::move(file));
+    if (index.word_at(4) != 2)
+        return std::nullopt;
+    index.count_ = index.word_at(header_size + fan_out_size - 4);
+    if (index.bytes_.size() < header_size + fan_out_size + size_t{index.count_} * (id_size + 8) + trailer_size)
+        throw HistoryFailure("cannot read the pack index " + path + ": it is cut short");
+    return index;
+}
+
+PackIndex::PackIndex(MappedFile file) : file_(std::move(file)), bytes_(file_.bytes()) {}
+
+std::uint32_t PackIndex::word_at(size_t position) const
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes_.data()) + position;
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+std::optional<std::uint64_t> PackIndex::offset_of(const git_oid& id) const
+{
+    const size_t first = id.id[0];
+    size_t low = first == 0 ? 0 : word_at(header_size + (first - 1) * 4);
+    size_t high = word_at(header_size + first * 4);
+    if (high > count_ || low > high)
+        throw HistoryFailure("cannot read a pack index: its fan-out is malformed");
+    const char* ids = bytes_.data() + header_size + fan_out_size;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        const int order = std::memcmp(ids + middle * id_size, id.id, id_size);
+        if (order == 0) {
+            const size_t offsets = header_size + fan_out_size + size_t{count_} * (id_size + 4);
+            const std::uint32_t offset = word_at(offsets + middle * 4);
+            if (!(offset & large_offset_bit))
+                return offset;
+            const size_t large = offsets + size_t{count_} * 4 + size_t{offset & ~large_offset_bit} * 8;
+            if (large + 8 > bytes_.size() - trailer_size)
+                throw HistoryFailure("cannot read a pack index: an offset lies outside it");
+            return std::uint64_t{word_at(large)} << 32 | word_at(large + 4);
+        }
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::nullopt;
+}
+
+}  // namespace quillmere
