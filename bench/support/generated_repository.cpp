@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace quillmere::bench {
@@ -19,10 +21,26 @@ constexpr size_t merge_every = 20;
 constexpr long first_commit_time = 1600000000;
 constexpr long time_between_commits = 600;
 
+// The growing site: two languages of 150 sections each; a fifth of the
+// pages come with the first commit, the rest one every other commit or so,
+// and commits about seven hours apart, so the history spans eight years.
+constexpr size_t site_sections = 150;
+constexpr size_t site_hot_pages = 20;
+constexpr size_t site_recent_pages = 200;
+constexpr long site_time_between_commits = 25'000;
+
 std::string path_of_file(size_t file)
 {
     char path[48];
     std::snprintf(path, sizeof path, "section-%02zu/page-%06zu.html", file % folder_count, file);
+    return path;
+}
+
+std::string path_of_site_page(size_t page)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/section-%03zu/page-%06zu.html", page % 2 ? "ja" : "en",
+                  page / 2 % site_sections, page);
     return path;
 }
 
@@ -61,41 +79,92 @@ private:
     std::ofstream out_;
 };
 
-void write_history(const fs::path& stream_path, size_t files, size_t commits)
+// The paths a commit changes, given its number; the first commit is not
+// asked.
+using ChangesOf = std::function<std::vector<std::string>(size_t made)>;
+
+// Gives the number of commits made.
+size_t write_history(const fs::path& stream_path, const std::vector<std::string>& first_paths, size_t commits,
+                     long time_between, const ChangesOf& changes_of)
 {
     ImportStream stream(stream_path);
-    Picks picks;
     size_t mark = 1;
     long time = first_commit_time;
     stream.begin_commit("main", mark, time);
-    for (size_t file = 0; file < files; ++file)
-        stream.change(path_of_file(file), 0);
+    for (const std::string& path : first_paths)
+        stream.change(path, 0);
     stream.end_commit();
     size_t main_mark = mark;
     for (size_t made = 1; made < commits; ++made) {
-        time += time_between_commits;
-        std::vector<size_t> changed;
-        for (size_t i = 0; i < files_per_commit; ++i)
-            changed.push_back(picks.next(files));
+        time += time_between;
+        const std::vector<std::string> changed = changes_of(made);
         const bool merge = made % merge_every == 0 && made + 1 < commits;
         if (merge) {
             stream.begin_commit("side", ++mark, time);
             stream.from(main_mark);
-            for (size_t file : changed)
-                stream.change(path_of_file(file), made);
+            for (const std::string& path : changed)
+                stream.change(path, made);
             stream.end_commit();
             ++made;
-            time += time_between_commits;
+            time += time_between;
         }
         stream.begin_commit("main", ++mark, time);
         stream.from(main_mark);
         if (merge)
             stream.merge(mark - 1);
-        for (size_t file : changed)
-            stream.change(path_of_file(file), made);
+        for (const std::string& path : changed)
+            stream.change(path, made);
         stream.end_commit();
         main_mark = mark;
     }
+    return mark;
+}
+
+std::vector<std::string> uniform_history(const fs::path& stream_path, size_t files, size_t commits, size_t& made)
+{
+    std::vector<std::string> paths;
+    for (size_t file = 0; file < files; ++file)
+        paths.push_back(path_of_file(file));
+    Picks picks;
+    made = write_history(stream_path, paths, commits, time_between_commits, [&](size_t) {
+        std::vector<std::string> changed;
+        for (size_t i = 0; i < files_per_commit; ++i)
+            changed.push_back(path_of_file(picks.next(files)));
+        return changed;
+    });
+    return paths;
+}
+
+// Each commit after the first adds a page while pages remain to come, and
+// edits one or two: mostly among the newest pages, now and then an index
+// page (the first pages), rarely any page at all.
+std::vector<std::string> growing_site_history(const fs::path& stream_path, size_t pages, size_t commits,
+                                              size_t& made)
+{
+    const size_t first_pages = pages / 5;
+    std::vector<std::string> paths;
+    for (size_t page = 0; page < first_pages; ++page)
+        paths.push_back(path_of_site_page(page));
+    Picks picks;
+    size_t added = first_pages;
+    made = write_history(stream_path, paths, commits, site_time_between_commits, [&](size_t number) {
+        std::vector<std::string> changed;
+        if (added < pages && number * (pages - first_pages) >= (added - first_pages) * commits * 9 / 10) {
+            paths.push_back(path_of_site_page(added));
+            changed.push_back(paths.back());
+            ++added;
+        }
+        for (size_t edits = 1 + picks.next(2); edits > 0; --edits) {
+            const size_t pick = picks.next(10);
+            const size_t recent = std::min(added, site_recent_pages);
+            const size_t page = pick < 7 ? added - 1 - picks.next(recent)
+                                : pick < 9 ? picks.next(site_hot_pages)
+                                           : picks.next(added);
+            changed.push_back(path_of_site_page(page));
+        }
+        return changed;
+    });
+    return paths;
 }
 
 void write_sitemap(const std::string& path, const std::vector<std::string>& files)
@@ -118,7 +187,7 @@ void run_git(const std::string& command_line)
         throw std::runtime_error("failed: " + command_line);
 }
 
-GeneratedRepository::GeneratedRepository(size_t files, size_t commits)
+GeneratedRepository::GeneratedRepository(HistoryShape shape, size_t files, size_t commits)
 {
     char folder[] = "/tmp/quillmere-bench-git-XXXXXX";
     if (::mkdtemp(folder) == nullptr)
@@ -127,16 +196,26 @@ GeneratedRepository::GeneratedRepository(size_t files, size_t commits)
     const fs::path repository = root_ / "site";
     folder_path_ = repository.string();
     sitemap_path_ = (root_ / "sitemap.xml").string();
-    write_history(root_ / "history.stream", files, commits);
+    const fs::path stream = root_ / "history.stream";
+    paths_ = shape == HistoryShape::uniform ? uniform_history(stream, files, commits, commits_)
+                                            : growing_site_history(stream, files, commits, commits_);
     run_git("git -c init.defaultBranch=main init -q " + folder_path_);
     run_git("git -C " + folder_path_ + " fast-import --quiet < " + (root_ / "history.stream").string());
     // Packed as a clone would bring it, then checked out.
     run_git("git -C " + folder_path_ + " repack -a -d -q");
     run_git("git -C " + folder_path_ + " reset -q --hard main");
     fs::remove(root_ / "history.stream");
-    for (size_t file = 0; file < files; ++file)
-        paths_.push_back(path_of_file(file));
     write_sitemap(sitemap_path_, paths_);
+}
+
+size_t GeneratedRepository::pack_size() const
+{
+    size_t size = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder_path_) / ".git/objects/pack")) {
+        if (entry.path().extension() == ".pack")
+            size += entry.file_size();
+    }
+    return size;
 }
 
 GeneratedRepository::~GeneratedRepository()

@@ -41,11 +41,14 @@ void MedianTimes::ReportRuns(const std::vector<Run>& runs)
         if (run.error_occurred)
             continue;
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.run_type == Run::RT_Aggregate && !median)
-            continue;
         std::string name = run.run_name.function_name;
         if (!run.run_name.args.empty())
             name += "/" + run.run_name.args;
+        // A ratio, which the run keeps as its time.
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv")
+            spreads_[name] = run.real_accumulated_time;
+        if (run.run_type == Run::RT_Aggregate && !median)
+            continue;
         Measured& kept = measured_[name];
         if (kept.from_median && !median)
             continue;
@@ -66,6 +69,12 @@ std::optional<double> MedianTimes::items_per_second(const std::string& name) con
 {
     const auto found = measured_.find(name);
     return found == measured_.end() ? std::nullopt : std::optional(found->second.items_per_second);
+}
+
+std::optional<double> MedianTimes::spread(const std::string& name) const
+{
+    const auto found = spreads_.find(name);
+    return found == spreads_.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::string duration_text(double seconds)

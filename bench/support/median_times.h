@@ -20,6 +20,8 @@ public:
     // Seconds of real time per iteration for "function/argument", if measured.
     std::optional<double> seconds(const std::string& name) const;
     std::optional<double> items_per_second(const std::string& name) const;
+    // The coefficient of variation over the repetitions, when repeated.
+    std::optional<double> spread(const std::string& name) const;
 
 private:
     struct Measured {
@@ -28,6 +30,7 @@ private:
         bool from_median = false;
     };
     std::map<std::string, Measured> measured_;
+    std::map<std::string, double> spreads_;
 };
 
 // "12.3 ms", "850 µs", "1.20 s": three significant figures at most.

@@ -37,7 +37,9 @@ size_t Inflater::inflate_some(std::string_view input, std::string& output, size_
     stream.next_out = reinterpret_cast<Bytef*>(output.data() + filled);
     stream.avail_out = static_cast<uInt>(std::min<size_t>(output.size() - filled, UINT_MAX));
     const uInt room = stream.avail_out;
-    const int result = inflate(&stream, Z_NO_FLUSH);
+    // All the output fits: zlib then writes it straight into place rather
+    // than also keeping it in its window.
+    const int result = inflate(&stream, Z_FINISH);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
         throw HistoryFailure("cannot inflate an object of the history's pack");
     ended = result == Z_STREAM_END;

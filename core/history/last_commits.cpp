@@ -163,37 +163,33 @@ private:
 
     // Both trees' entries side by side in their sorted order, as git's own
     // diff reads them, so only the entries that differ are looked for among
-    // the wanted.
+    // the wanted; runs of equal entries are passed over on both sides.
     void collect_differing(const Tree& a, const Tree& b, const PathTree::Node& node, std::vector<int>& paths)
     {
         if (a.content && b.content && git_oid_equal(&a.id, &b.id))
             return;
-        TreeEntries entries_a(a.content ? std::string_view(*a.content) : std::string_view());
-        TreeEntries entries_b(b.content ? std::string_view(*b.content) : std::string_view());
-        TreeEntry in_a, in_b;
-        bool more_a = entries_a.next(in_a), more_b = entries_b.next(in_b);
-        while (more_a || more_b) {
-            // Most entries are the same on both sides, byte for byte: a run
-            // of them is read on one side and passed over on the other.
-            if (more_a && more_b && in_a.bytes == in_b.bytes) {
-                while ((more_a = entries_a.next(in_a)) && entries_b.skip_if_next_is(in_a.bytes)) {
-                }
-                more_b = entries_b.next(in_b);
-                continue;
-            }
+        std::string_view rest_a = a.content ? std::string_view(*a.content) : std::string_view();
+        std::string_view rest_b = b.content ? std::string_view(*b.content) : std::string_view();
+        for (;;) {
+            const size_t same = length_of_same_entries(rest_a, rest_b);
+            rest_a.remove_prefix(same);
+            rest_b.remove_prefix(same);
+            std::string_view after_a = rest_a, after_b = rest_b;
+            TreeEntry in_a, in_b;
+            const bool more_a = read_entry(after_a, in_a), more_b = read_entry(after_b, in_b);
+            if (!more_a && !more_b)
+                return;
             const int order = !more_a ? 1 : !more_b ? -1 : tree_order(in_a, in_b);
-            if (order < 0) {
+            if (order <= 0)
+                rest_a = after_a;
+            if (order >= 0)
+                rest_b = after_b;
+            if (order < 0)
                 collect_entry(&in_a, nullptr, node, paths);
-                more_a = entries_a.next(in_a);
-            } else if (order > 0) {
+            else if (order > 0)
                 collect_entry(nullptr, &in_b, node, paths);
-                more_b = entries_b.next(in_b);
-            } else {
-                if (!in_a.same_as(in_b))
-                    collect_entry(&in_a, &in_b, node, paths);
-                more_a = entries_a.next(in_a);
-                more_b = entries_b.next(in_b);
-            }
+            else if (!in_a.same_as(in_b))
+                collect_entry(&in_a, &in_b, node, paths);
         }
     }
 

@@ -82,7 +82,9 @@ RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
         const PackEntry entry = file.entry_at(offset);
         if (!is_delta(entry.type)) {
             object = {entry.type, std::make_shared<const std::string>(file.data_of(entry))};
-            cache_.add({pack, offset}, object);
+            // A commit is read once by the walk, which keeps what it needs.
+            if (entry.type != GIT_OBJECT_COMMIT)
+                cache_.add({pack, offset}, object);
             break;
         }
         deltas.emplace_back(offset, entry);

@@ -54,6 +54,23 @@ std::uint32_t normalised_mode(std::uint32_t mode)
     return GIT_FILEMODE_BLOB;
 }
 
+// Eight bytes at a time: trees of large folders are compared often.
+size_t common_prefix_length(std::string_view a, std::string_view b)
+{
+    const size_t length = std::min(a.size(), b.size());
+    size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word_a, word_b;
+        std::memcpy(&word_a, a.data() + at, 8);
+        std::memcpy(&word_b, b.data() + at, 8);
+        if (word_a != word_b)
+            break;
+    }
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 CommitFields commit_fields(std::string_view commit)
@@ -97,12 +114,12 @@ bool TreeEntry::same_as(const TreeEntry& other) const
     return mode == other.mode && std::memcmp(id, other.id, GIT_OID_RAWSZ) == 0;
 }
 
-bool TreeEntries::next(TreeEntry& entry)
+bool read_entry(std::string_view& rest, TreeEntry& entry)
 {
-    if (rest_.empty())
+    if (rest.empty())
         return false;
-    const char* const start = rest_.data();
-    const char* const end = start + rest_.size();
+    const char* const start = rest.data();
+    const char* const end = start + rest.size();
     const char* at = start;
     std::uint32_t mode = 0;
     for (; at != end && *at != ' '; ++at) {
@@ -119,17 +136,26 @@ bool TreeEntries::next(TreeEntry& entry)
     entry.mode = normalised_mode(mode);
     entry.name = std::string_view(name, static_cast<size_t>(nul - name));
     entry.id = reinterpret_cast<const unsigned char*>(nul + 1);
-    entry.bytes = std::string_view(start, static_cast<size_t>(nul + 1 + GIT_OID_RAWSZ - start));
-    rest_.remove_prefix(entry.bytes.size());
+    rest.remove_prefix(static_cast<size_t>(nul + 1 + GIT_OID_RAWSZ - start));
     return true;
 }
 
-bool TreeEntries::skip_if_next_is(std::string_view bytes)
+size_t length_of_same_entries(std::string_view a, std::string_view b)
 {
-    if (!rest_.starts_with(bytes))
-        return false;
-    rest_.remove_prefix(bytes.size());
-    return true;
+    if (a == b)
+        return a.size();
+    const size_t common = common_prefix_length(a, b);
+    // An entry's name ends at its first NUL: no NUL comes before it.
+    size_t length = 0;
+    for (;;) {
+        const void* nul = std::memchr(a.data() + length, '\0', common - length);
+        if (nul == nullptr)
+            return length;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(nul) - a.data()) + 1 + GIT_OID_RAWSZ;
+        if (end > common)
+            return length;
+        length = end;
+    }
 }
 
 int tree_order(const TreeEntry& a, const TreeEntry& b)

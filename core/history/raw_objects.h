@@ -31,7 +31,6 @@ struct TreeEntry {
     std::string_view name;
     std::uint32_t mode = 0;    // as libgit2 gives it: the kinds git knows, normalised
     const unsigned char* id = nullptr;  // 20 bytes inside the tree's content
-    std::string_view bytes;             // the whole entry as the tree holds it
 
     bool is_folder() const { return mode == GIT_FILEMODE_TREE; }
     git_oid oid() const;
@@ -39,19 +38,15 @@ struct TreeEntry {
     bool same_as(const TreeEntry& other) const;
 };
 
-// A tree's entries in their order, read one after another.
-class TreeEntries {
-public:
-    explicit TreeEntries(std::string_view tree) : rest_(tree) {}
+// Reads the first entry of `rest` and moves `rest` past it. False when
+// `rest` is empty; throws HistoryFailure on a malformed entry.
+bool read_entry(std::string_view& rest, TreeEntry& entry);
 
-    // False at the end; throws HistoryFailure on a malformed entry.
-    bool next(TreeEntry& entry);
-    // Passes over the next entry when it is `bytes`, without reading it.
-    bool skip_if_next_is(std::string_view bytes);
-
-private:
-    std::string_view rest_;
-};
+// The length of the entries at the start of two trees' contents that are
+// the same on both sides byte for byte, found by comparing bytes first and
+// then looking only for where entries end, which costs far less than reading
+// them: two versions of a folder mostly differ in an entry or two.
+size_t length_of_same_entries(std::string_view a, std::string_view b);
 
 // git's order of tree entries: below zero when `a` comes first.
 int tree_order(const TreeEntry& a, const TreeEntry& b);
