@@ -1,6 +1,7 @@
 #include "history/git_file_times.h"
 
 #include "history/changed_paths.h"
+#include "history/git_handles.h"
 #include "history/last_commits.h"
 #include "lastmod/file_time.h"
 #include "lastmod/file_time_rounding.h"
@@ -19,7 +20,7 @@ GitFileTimes::GitFileTimes(const std::string& folder_path)
 void GitFileTimes::expect(const std::vector<std::string>& full_paths)
 {
     git_repository* repository = work_tree_.repository.get();
-    const std::unordered_set<std::string> changed = changed_paths(repository, work_tree_.folder_prefix);
+    const std::unordered_set<std::string> changed = paths_changed_in_work_tree(repository, work_tree_.folder_prefix);
     std::unordered_set<std::string_view> seen;
     std::vector<std::string> wanted;
     std::vector<const std::string*> files;
@@ -30,7 +31,15 @@ void GitFileTimes::expect(const std::vector<std::string>& full_paths)
         wanted.push_back(std::move(path));
         files.push_back(&full_path);
     }
-    const std::vector<std::optional<std::int64_t>> times = last_commit_times(repository, wanted);
+    git_index* opened = nullptr;
+    git::check(git_repository_index(&opened, repository), "cannot read the index");
+    const git::Index index(opened);
+    // A file staged since HEAD, or in conflict, keeps its own time too.
+    const auto same_in_index = [&](size_t path, std::uint32_t mode, const git_oid& id) {
+        const git_index_entry* entry = git_index_get_bypath(index.get(), wanted[path].c_str(), 0);
+        return entry && entry->mode == mode && git_oid_equal(&entry->id, &id);
+    };
+    const std::vector<std::optional<std::int64_t>> times = last_commit_times(repository, wanted, same_in_index);
     for (size_t i = 0; i < files.size(); ++i) {
         if (times[i])
             commit_times_.emplace(*files[i], *times[i]);

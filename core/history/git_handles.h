@@ -17,7 +17,8 @@ struct Free {
 using Repository = std::unique_ptr<git_repository, Free<git_repository, git_repository_free>>;
 using Odb = std::unique_ptr<git_odb, Free<git_odb, git_odb_free>>;
 using OdbObject = std::unique_ptr<git_odb_object, Free<git_odb_object, git_odb_object_free>>;
-using StatusList = std::unique_ptr<git_status_list, Free<git_status_list, git_status_list_free>>;
+using Diff = std::unique_ptr<git_diff, Free<git_diff, git_diff_free>>;
+using Index = std::unique_ptr<git_index, Free<git_index, git_index_free>>;
 
 // Starts libgit2 on the first call; later calls do nothing.
 void start_library();

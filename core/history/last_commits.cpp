@@ -55,8 +55,8 @@ struct Tree {
 
 class HistoryWalk {
 public:
-    HistoryWalk(git_repository* repository, const std::vector<std::string>& paths)
-        : repository_(repository), objects_(repository), times_(paths.size())
+    HistoryWalk(git_repository* repository, const std::vector<std::string>& paths, const FollowAtHead& follow)
+        : repository_(repository), objects_(repository), follow_(follow), times_(paths.size())
     {
         for (const std::string& path : paths)
             parts_.push_back(parts_of(path));
@@ -136,15 +136,17 @@ private:
         return tree;
     }
 
-    // The paths HEAD's tree holds; the others have no commit.
+    // The paths HEAD's tree holds and the walk is to follow; the others
+    // have no commit.
     PathTree paths_held(const Tree& head_tree)
     {
         PathTree paths;
         for (size_t path = 0; path < parts_.size(); ++path)
             paths.insert(parts_[path], static_cast<int>(path));
         std::vector<bool> held(parts_.size());
-        for (const int path : differing(head_tree, Tree{}, paths))
-            held[path] = true;
+        head_entries_ = &held;
+        differing(head_tree, Tree{}, paths);
+        head_entries_ = nullptr;
         for (size_t path = 0; path < parts_.size(); ++path) {
             if (!held[path])
                 paths.erase(parts_[path]);
@@ -203,6 +205,8 @@ private:
         const PathTree::Node& child = *found->second;
         if (child.path >= 0)
             paths.push_back(child.path);
+        if (child.path >= 0 && head_entries_ && in_a)
+            (*head_entries_)[child.path] = in_a->is_folder() || follow_(child.path, in_a->mode, in_a->oid());
         if (!child.children.empty())
             collect_differing(subtree_of(in_a), subtree_of(in_b), child, paths);
     }
@@ -253,6 +257,9 @@ private:
 
     git_repository* repository_;
     ObjectStore objects_;
+    const FollowAtHead& follow_;
+    // While HEAD's tree is read: for each path, whether it is held and followed.
+    std::vector<bool>* head_entries_ = nullptr;
     std::vector<PathParts> parts_;
     std::vector<std::optional<std::int64_t>> times_;
     std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;
@@ -263,9 +270,10 @@ private:
 }  // namespace
 
 std::vector<std::optional<std::int64_t>> last_commit_times(git_repository* repository,
-                                                            const std::vector<std::string>& paths)
+                                                            const std::vector<std::string>& paths,
+                                                            const FollowAtHead& follow)
 {
-    return HistoryWalk(repository, paths).run();
+    return HistoryWalk(repository, paths, follow).run();
 }
 
 }  // namespace quillmere

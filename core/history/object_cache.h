@@ -1,17 +1,18 @@
-// The objects read from packs lately, the least recently used dropped first
-// once their bytes pass a budget. Walking a history from new to old reads
-// each tree as a delta on a newer one that was read a moment before, and a
-// commit's trees again as the parent of the commit visited next: both come
-// from here instead of being inflated and resolved again.
+// The objects read from packs lately, within a budget of bytes. Walking a
+// history from new to old reads each tree as a delta on another that was
+// read a moment before, and a commit's trees again as the parent of the
+// commit visited next: both come from here instead of being inflated and
+// resolved again. An open-addressed table finds an object in one or two
+// memory reads, which matters as every step down a delta chain asks; the
+// clock algorithm drops an object not asked for since the hand last passed.
 #pragma once
 
 #include <git2.h>
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace quillmere {
 
@@ -22,13 +23,12 @@ struct RawObject {
 
 class ObjectCache {
 public:
-    explicit ObjectCache(size_t budget) : budget_(budget) {}
+    explicit ObjectCache(size_t budget);
 
     // A pack's number and an entry's offset in it.
     struct Place {
         size_t pack;
         std::uint64_t offset;
-        bool operator==(const Place&) const = default;
     };
 
     // Null when not kept.
@@ -37,21 +37,24 @@ public:
     void add(const Place& place, const RawObject& object);
 
 private:
-    struct PlaceHash {
-        size_t operator()(const Place& place) const
-        {
-            return static_cast<size_t>((place.offset ^ (std::uint64_t{place.pack} << 48)) * 0x9e3779b97f4a7c15u >> 16);
-        }
-    };
+    static constexpr std::uint32_t no_entry = UINT32_MAX;
+
     struct Kept {
-        Place place;
-        RawObject object;
+        Place place{};
+        RawObject object;  // without data where the entry is free
+        bool asked = false;
     };
+
+    size_t slot_of(const Place& place) const;
+    void drop_one();
+    void unlink(size_t slot);
 
     size_t budget_;
     size_t bytes_ = 0;
-    std::list<Kept> by_use_;  // most recent first
-    std::unordered_map<Place, std::list<Kept>::iterator, PlaceHash> by_place_;
+    std::vector<std::uint32_t> slots_;  // indexes into kept_, or no_entry
+    std::vector<Kept> kept_;            // in the order the clock's hand passes
+    std::vector<std::uint32_t> free_;   // places in kept_ to reuse
+    size_t hand_ = 0;
 };
 
 }  // namespace quillmere

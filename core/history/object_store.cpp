@@ -12,9 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough for the trees of a few commits of a site with tens of thousands of
-// pages, and the commits around them.
-constexpr size_t cache_budget = 16 << 20;
+// The trees of many commits of a site with thousands of pages, and the
+// objects along the delta chains they lie on; more speeds up a history
+// whose newer trees are kept as deltas on older ones (resolved from new to
+// old, such a chain is applied again for each older link once the budget
+// has dropped it), but costs its megabytes in every run.
+constexpr size_t cache_budget = 12 << 20;
 
 fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -28,7 +31,8 @@ bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type =
 
 }  // namespace
 
-ObjectStore::ObjectStore(git_repository* repository) : cache_(cache_budget)
+ObjectStore::ObjectStore(git_repository* repository)
+    : cache_(cache_budget)
 {
     git_odb* odb = nullptr;
     git::check(git_repository_odb(&odb, repository), "cannot read the objects of the history");

@@ -15,6 +15,15 @@ constexpr size_t id_size = GIT_OID_RAWSZ;
 constexpr size_t trailer_size = 2 * id_size;
 constexpr std::uint32_t large_offset_bit = 0x80000000u;
 
+// The first eight bytes of an id as a number in their order.
+std::uint64_t head_of(const char* id)
+{
+    std::uint64_t head = 0;
+    for (int i = 0; i < 8; ++i)
+        head = head << 8 | static_cast<unsigned char>(id[i]);
+    return head;
+}
+
 }  // namespace
 
 std::optional<PackIndex> PackIndex::read(const std::string& path)
@@ -53,9 +62,13 @@ std::optional<std::uint64_t> PackIndex::offset_of(const git_oid& id) const
     if (high > count_ || low > high)
         throw HistoryFailure("cannot read a pack index: its fan-out is malformed");
     const char* ids = bytes_.data() + header_size + fan_out_size;
+    const std::uint64_t wanted_head = head_of(reinterpret_cast<const char*>(id.id));
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        const int order = std::memcmp(ids + middle * id_size, id.id, id_size);
+        const char* at = ids + middle * id_size;
+        // The first eight bytes decide nearly always.
+        const std::uint64_t head = head_of(at);
+        const int order = head != wanted_head ? (head < wanted_head ? -1 : 1) : std::memcmp(at, id.id, id_size);
         if (order == 0) {
             const size_t offsets = header_size + fan_out_size + size_t{count_} * (id_size + 4);
             const std::uint32_t offset = word_at(offsets + middle * 4);
