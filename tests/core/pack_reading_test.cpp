@@ -1,0 +1,107 @@
+// What reading a history's packs rests on below the git-oracle tests, which
+// read real packs: git's delta form, with the malformed deltas a damaged pack
+// holds, and the object cache under a budget far smaller than what passes
+// through it, which the oracle tests' small histories never reach.
+#include "failure.h"
+#include "history/delta.h"
+#include "history/object_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace std::string_literals;
+using namespace quillmere;
+
+TEST(Delta, CopiesAndInsertsOrRefusesWhatDoesNotFit)
+{
+    const std::string base = "<p>old page</p>\n";  // 16 bytes
+    const std::string big_base(0x10000 + 8, 'x');
+    struct Case {
+        const char* name;
+        std::string base;
+        std::string delta;
+        std::string result;  // empty where the delta is refused
+    };
+    const Case cases[] = {
+        {"copy all", base, "\x10\x10\x90\x10"s, base},
+        {"copy at an offset", base, "\x10\x03\x91\x03\x03"s, "old"},
+        {"insert", base, "\x10\x02\x02hi"s, "hi"},
+        {"copy, insert, copy", base, "\x10\x10\x90\x03\x04new \x91\x07\x09"s, "<p>new page</p>\n"},
+        {"copy size 0 means 0x10000", big_base, "\x88\x80\x04\x80\x80\x04\x80"s, std::string(0x10000, 'x')},
+        {"base size differs", base, "\x11\x01\x01x"s, ""},
+        {"copy past the base's end", base, "\x10\x04\x91\x0e\x04"s, ""},
+        {"result longer than announced", base, "\x10\x01\x02hi"s, ""},
+        {"result shorter than announced", base, "\x10\x05\x02hi"s, ""},
+        {"insert cut short", base, "\x10\x03\x03hi"s, ""},
+        {"op 0", base, "\x10\x00\x00"s, ""},
+        {"sizes cut short", base, "\x90"s, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.result.empty()) {
+            EXPECT_EQ(apply_delta(c.base, c.delta), c.result);
+            continue;
+        }
+        try {
+            apply_delta(c.base, c.delta);
+            ADD_FAILURE() << "applied";
+        } catch (const HistoryFailure& failure) {
+            EXPECT_STREQ(failure.what(), "cannot read an object of the history: a delta is malformed");
+        }
+    }
+}
+
+// Many more objects pass through than the budget holds, in a fixed order
+// that comes back to some places: whatever is found must be the object
+// added at that place, the latest addition is always found, and what stays
+// fits the budget.
+TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
+{
+    struct Case {
+        const char* name;
+        size_t budget;
+        size_t size;
+        size_t places;  // distinct places used, in two packs
+    };
+    const Case cases[] = {
+        {"few large objects", 64 << 10, 4000, 3000},
+        {"many small objects", 1 << 20, 40, 200'000},
+        {"each place again and again", 256 << 10, 300, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectCache cache(c.budget);
+        std::map<std::pair<size_t, std::uint64_t>, std::string> added;
+        unsigned long long state = 7;
+        for (size_t step = 0; step < 20'000; ++step) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const ObjectCache::Place place{(state >> 20) % 2, (state >> 33) % c.places * 64};
+            const std::string content =
+                std::to_string(place.pack) + ":" + std::to_string(place.offset) + std::string(c.size, '.');
+            if (step % 3 == 0) {
+                if (const RawObject* found = cache.find(place)) {
+                    ASSERT_EQ(*found->data, content) << "at step " << step;
+                    ASSERT_EQ(found->type, GIT_OBJECT_TREE);
+                }
+                continue;
+            }
+            cache.add(place, {GIT_OBJECT_TREE, std::make_shared<const std::string>(content)});
+            added[{place.pack, place.offset}] = content;
+            const RawObject* found = cache.find(place);
+            ASSERT_NE(found, nullptr) << "at step " << step;
+            ASSERT_EQ(*found->data, content);
+        }
+        size_t kept_bytes = 0;
+        for (const auto& [place, content] : added) {
+            if (const RawObject* found = cache.find({place.first, place.second})) {
+                EXPECT_EQ(*found->data, content);
+                kept_bytes += content.size();
+            }
+        }
+        EXPECT_GT(kept_bytes, 0u);
+        EXPECT_LE(kept_bytes, c.budget);
+    }
+}
