@@ -9,7 +9,10 @@ namespace quillmere {
 std::unordered_set<std::string> paths_changed_in_work_tree(git_repository* repository,
                                                            const std::string& folder_prefix)
 {
-    git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+    // Set up by the call rather than GIT_DIFF_OPTIONS_INIT, whose partial
+    // initialiser draws a warning where libgit2's headers are not the system's.
+    git_diff_options options;
+    git::check(git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION), "cannot compare the work tree with the index");
     options.flags = GIT_DIFF_IGNORE_SUBMODULES;
     // The prefix is a folder's path, not a pattern.
     std::string folder = folder_prefix.empty() ? std::string() : folder_prefix.substr(0, folder_prefix.size() - 1);
