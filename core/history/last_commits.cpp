@@ -144,9 +144,9 @@ private:
         for (size_t path = 0; path < parts_.size(); ++path)
             paths.insert(parts_[path], static_cast<int>(path));
         std::vector<bool> held(parts_.size());
-        head_entries_ = &held;
+        held_at_head_ = &held;
         differing(head_tree, Tree{}, paths);
-        head_entries_ = nullptr;
+        held_at_head_ = nullptr;
         for (size_t path = 0; path < parts_.size(); ++path) {
             if (!held[path])
                 paths.erase(parts_[path]);
@@ -205,8 +205,8 @@ private:
         const PathTree::Node& child = *found->second;
         if (child.path >= 0)
             paths.push_back(child.path);
-        if (child.path >= 0 && head_entries_ && in_a)
-            (*head_entries_)[child.path] = in_a->is_folder() || follow_(child.path, in_a->mode, in_a->oid());
+        if (child.path >= 0 && held_at_head_ && in_a)
+            (*held_at_head_)[child.path] = in_a->is_folder() || follow_(child.path, in_a->mode, in_a->oid());
         if (!child.children.empty())
             collect_differing(subtree_of(in_a), subtree_of(in_b), child, paths);
     }
@@ -259,7 +259,7 @@ private:
     ObjectStore objects_;
     const FollowAtHead& follow_;
     // While HEAD's tree is read: for each path, whether it is held and followed.
-    std::vector<bool>* head_entries_ = nullptr;
+    std::vector<bool>* held_at_head_ = nullptr;
     std::vector<PathParts> parts_;
     std::vector<std::optional<std::int64_t>> times_;
     std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;

@@ -141,6 +141,16 @@ expect_file_time 1600000003 untracked.html
 expect_file_time 1600000004 ignored.html
 expect_file_time 1600000005 linked/page.html
 
+# A change of mode alone changes a file; a folder sorts as if "/" followed
+# its name, so docs.html, added later, comes before docs/ in the tree.
+start kinds
+write docs/a.html 1 && write run.sh 1 && write other.html 1 && git add . && commit base
+chmod +x run.sh && git add . && commit executable
+chmod -x run.sh && git add . && commit plain
+write docs.html 1 && git add . && commit sibling
+write other.html 2 && git add . && commit later
+expect_git docs/a.html docs.html run.sh other.html
+
 # Packed as a clone or git gc leaves a history, so that its objects are read
 # from a pack: folders kept as deltas on one another, the deltas' bases
 # named by their place in the pack and, in a second copy, by their ids; a

@@ -101,6 +101,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"names", "names"},                     // spaces, Japanese, a percent sign
         {"below-root", "below-root/public"},    // the site folder below the repository's root
         {"worktree", "worktree"},               // dirty, staged, untracked, ignored, linked out
+        {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike
         {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
         {"packed-by-id", "packed-by-id"},       // deltas whose bases are named by id
         {"merges-packed", "merges-packed"},
