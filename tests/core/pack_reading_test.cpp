@@ -57,7 +57,8 @@ TEST(Delta, CopiesAndInsertsOrRefusesWhatDoesNotFit)
 // Many more objects pass through than the budget holds, in a fixed order
 // that comes back to some places: whatever is found must be the object
 // added at that place, the latest addition is always found, and what stays
-// fits the budget.
+// fits the budget yet fills a fair part of it (an object dropped from the
+// table but still counted would leave it emptier).
 TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
 {
     struct Case {
@@ -65,18 +66,23 @@ TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
         size_t budget;
         size_t size;
         size_t places;  // distinct places used, in two packs
+        size_t steps;
+        size_t least_kept;  // bytes found at the end, at least
     };
     const Case cases[] = {
-        {"few large objects", 64 << 10, 4000, 3000},
-        {"many small objects", 1 << 20, 40, 200'000},
-        {"each place again and again", 256 << 10, 300, 500},
+        {"few large objects", 64 << 10, 4000, 3000, 20'000, 8 << 10},
+        {"many small objects", 1 << 20, 40, 200'000, 20'000, 128 << 10},
+        {"each place again and again", 256 << 10, 300, 500, 20'000, 32 << 10},
+        // Tiny objects, so that the count of places rather than the bytes
+        // bounds what is kept and long runs of the table are shifted.
+        {"its table of places full", 64 << 20, 10, 1'000'000, 300'000, 1 << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ObjectCache cache(c.budget);
         std::map<std::pair<size_t, std::uint64_t>, std::string> added;
         unsigned long long state = 7;
-        for (size_t step = 0; step < 20'000; ++step) {
+        for (size_t step = 0; step < c.steps; ++step) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
             const ObjectCache::Place place{(state >> 20) % 2, (state >> 33) % c.places * 64};
             const std::string content =
@@ -101,7 +107,7 @@ TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
                 kept_bytes += content.size();
             }
         }
-        EXPECT_GT(kept_bytes, 0u);
+        EXPECT_GE(kept_bytes, c.least_kept);
         EXPECT_LE(kept_bytes, c.budget);
     }
 }
