@@ -72,7 +72,9 @@ RawObject ObjectStore::read(const git_oid& id)
 
 // Goes from the entry towards the chain's end until an object is at hand,
 // then applies the deltas back up, keeping each result as the base of the
-// next. A reference delta's base is looked for by its id.
+// next. A reference delta's base is looked for by its id in the same pack;
+// one in another pack is left to libgit2, so that packs naming each other's
+// objects in a circle cannot send this reader round for ever.
 RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
 {
     PackFile& file = packs_[pack].file;
@@ -97,7 +99,7 @@ RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
         } else if (const std::optional<std::uint64_t> base = packs_[pack].index.offset_of(entry.base_id)) {
             offset = *base;
         } else {
-            object = read(entry.base_id);
+            object = read_through_libgit2(entry.base_id);
             break;
         }
         if (deltas.size() > 10'000)
