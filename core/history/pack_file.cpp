@@ -69,7 +69,10 @@ PackEntry PackFile::entry_at(std::uint64_t offset)
 
 std::string PackFile::data_of(const PackEntry& entry)
 {
-    if (entry.size > std::string().max_size() - 1)
+    // Deflate packs at most 1032 bytes into one, so a size beyond that of the
+    // bytes left in the pack is a damaged entry, not an allocation to try.
+    const std::uint64_t bytes_left = file_.bytes().size() - std::min<std::uint64_t>(entry.data_offset, file_.bytes().size());
+    if (entry.size / 1032 > bytes_left || entry.size > std::string().max_size() - 1)
         fail("an object is too large");
     // One byte more than announced, so that data longer than that shows.
     std::string data(static_cast<size_t>(entry.size) + 1, '\0');

@@ -5,6 +5,9 @@
 #include "failure.h"
 #include "history/delta.h"
 #include "history/object_cache.h"
+#include "history/pack_file.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,5 +112,42 @@ TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
         }
         EXPECT_GE(kept_bytes, c.least_kept);
         EXPECT_LE(kept_bytes, c.budget);
+    }
+}
+
+// Entries of a damaged pack: each is refused with its reason, and none makes
+// the reader try to hold what its header claims.
+TEST(PackFile, RefusesDamagedEntries)
+{
+    const std::string header = "PACK\0\0\0\2\0\0\0\1"s;
+    // zlib's form of "hi": the data every well-formed case below carries.
+    const std::string hi = "\x78\x9c\xcb\xc8\x04\x00\x01\x3b\x00\xd2"s;
+    struct Case {
+        const char* name;
+        std::string entry;
+        const char* reason;  // empty where the entry reads as "hi"
+    };
+    const Case cases[] = {
+        {"a blob of two bytes", "\x32"s + hi, ""},
+        {"a size of a terabyte", "\xb0\x80\x80\x80\x80\x80\x20"s + hi, "an object is too large"},
+        {"a size larger than it holds", "\x35"s + hi, "an object's data is not of the size its entry gives"},
+        {"a size smaller than it holds", "\x31"s + hi, "an object's data is not of the size its entry gives"},
+        {"an unknown type", "\x52"s + hi, "an entry has an unknown type"},
+        {"a header cut short", "\xb2"s, "an entry is cut short"},
+        {"an offset delta reaching before the pack", "\x62\x7f"s + hi, "a delta's base lies outside the pack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quillmere::testing::ScratchFolder folder;
+        const std::string path = folder.file("p.pack");
+        quillmere::testing::write_file(path, header + c.entry);
+        PackFile pack(path);
+        try {
+            const PackEntry entry = pack.entry_at(12);
+            EXPECT_EQ(pack.data_of(entry), "hi");
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_EQ(failure.reason(), "cannot read the pack " + path + ": " + c.reason);
+        }
     }
 }
