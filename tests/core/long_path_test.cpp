@@ -156,7 +156,7 @@ TEST(WidePath, PathsOfMaxPathCharactersTakeTheLongForm)
         {"long, Japanese", "C:" + deep + "\\\xE8\xA8\x98\xE4\xBA\x8B.html", L"\\\\?\\C:" + wide_deep + L"\\\u8A18\u4E8B.html"},
         {"long, UNC", "\\\\server\\share" + deep, L"\\\\?\\UNC\\server\\share" + wide_deep},
         {"long, relative", below_here, L"\\\\?\\" + here + wide_deep},
-        {"long, already in long form", "\\\\?\\C:" + deep + "\\..", L"\\\\?\\C:" + wide_deep + L"\\.."},
+        {"long, already in long form", "\\\\?\\C:" + deep + "\\x\\..", L"\\\\?\\C:" + wide_deep + L"\\x\\.."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
