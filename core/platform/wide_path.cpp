@@ -35,8 +35,11 @@ std::error_code full_path_of(const std::wstring& path, std::wstring& full)
         return last_windows_error();
     full.resize(needed);
     const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
+    if (length == 0)
         return last_windows_error();
+    // The current folder changed between the two calls.
+    if (length >= needed)
+        return {ERROR_FILENAME_EXCED_RANGE, std::system_category()};
     full.resize(length);
     return {};
 }
