@@ -1,6 +1,8 @@
-// quillmere-cli writing into a Windows console rather than a file or a pipe:
-// its Japanese texts must show as they are whatever the console's code page,
-// so the console gets UTF-16, never the UTF-8 bytes. Windows only.
+// quillmere-cli's two outputs on Windows: into a console its Japanese texts
+// must show as they are whatever the console's code page, so the console
+// gets UTF-16, never the UTF-8 bytes; into one file shared by both, each
+// text must arrive when it is written, so log lines and notice keep their
+// order. Windows only.
 #ifdef _WIN32
 
 #include "support/file_bytes.h"
@@ -37,8 +39,8 @@ std::wstring screen_text(HANDLE screen)
     return text;
 }
 
-// Runs the program in `folder` with both its outputs in the screen buffer.
-int run_in_console(const std::vector<std::wstring>& args, const fs::path& folder, HANDLE screen)
+// Runs the program in `folder` with both its outputs going to `output`.
+int run_with_output(const std::vector<std::wstring>& args, const fs::path& folder, HANDLE output)
 {
     std::wstring command_line;
     for (const std::wstring& arg : args)
@@ -47,8 +49,8 @@ int run_in_console(const std::vector<std::wstring>& args, const fs::path& folder
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = screen;
-    startup.hStdError = screen;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(args[0].c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
                         &startup, &process))
@@ -79,7 +81,7 @@ TEST(CliConsole, ShowsJapaneseTextsWhateverTheConsolesCodePage)
     ScratchFolder scratch;
     write_file(scratch.path() / path_of("地図.xml"), "");
 
-    const int status = run_in_console({path_of(QUILLMERE_CLI).wstring(), L"地図.xml", L"."}, scratch.path(), screen);
+    const int status = run_with_output({path_of(QUILLMERE_CLI).wstring(), L"地図.xml", L"."}, scratch.path(), screen);
     const std::wstring shown = screen_text(screen);
 
     CloseHandle(screen);
@@ -91,6 +93,32 @@ TEST(CliConsole, ShowsJapaneseTextsWhateverTheConsolesCodePage)
         EXPECT_NE(shown.find(expected), std::wstring::npos)
             << "missing: " << utf8_of(fs::path(expected)) << "\nshown:\n" << utf8_of(fs::path(shown));
     }
+}
+
+// Standard error is written at once, standard output is buffered by the C
+// library unless each write is flushed.
+TEST(CliOutput, LogLinesAndNoticeKeepTheirOrderInOneFile)
+{
+    ScratchFolder scratch;
+    write_file(scratch.path() / "sitemap.xml", "");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const fs::path output_path = scratch.path() / "output.txt";
+    const HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                      CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+
+    const int status = run_with_output({path_of(QUILLMERE_CLI).wstring(), L"sitemap.xml", L"."}, scratch.path(), output);
+    CloseHandle(output);
+
+    EXPECT_EQ(status, 1);
+    const std::string written = read_file(output_path);
+    const size_t reading = written.find("XMLファイルを読み込み中...");
+    const size_t failed = written.find("❌ XML読み込み失敗");
+    const size_t notice = written.find("読み込みエラー: XMLの読み込みに失敗しました。");
+    // A read failure shows its notice before it logs the failure.
+    EXPECT_NE(failed, std::string::npos) << written;
+    EXPECT_LT(reading, notice) << written;
+    EXPECT_LT(notice, failed) << written;
 }
 
 }  // namespace
