@@ -6,7 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/wide_path.h"
 #else
 #include <sys/stat.h>
 
@@ -46,7 +46,7 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     }
     std::wstring name;
-    stamp.error = to_wide(path, name);
+    stamp.error = to_wide_path(path, name);
     if (stamp.error)
         return stamp;
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/wide_path.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,7 +33,7 @@ std::error_code last_c_library_error() { return c_library_error(errno); }
 std::error_code open_path(const std::string& path, int flags, int& descriptor)
 {
     std::wstring name;
-    if (const std::error_code error = to_wide(path, name))
+    if (const std::error_code error = to_wide_path(path, name))
         return error;
     descriptor = _wopen(name.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     return descriptor < 0 ? last_c_library_error() : std::error_code{};
@@ -144,7 +144,7 @@ std::error_code remove_file(const std::string& path)
 {
 #ifdef _WIN32
     std::wstring name;
-    if (const std::error_code error = to_wide(path, name))
+    if (const std::error_code error = to_wide_path(path, name))
         return error;
     return _wremove(name.c_str()) < 0 ? last_c_library_error() : std::error_code{};
 #else
@@ -158,9 +158,9 @@ std::error_code replace_file(const std::string& from, const std::string& to)
         return c_library_error(EINVAL);
 #ifdef _WIN32
     std::wstring from_name, to_name;
-    if (const std::error_code error = to_wide(from, from_name))
+    if (const std::error_code error = to_wide_path(from, from_name))
         return error;
-    if (const std::error_code error = to_wide(to, to_name))
+    if (const std::error_code error = to_wide_path(to, to_name))
         return error;
     // Write-through: the call returns once the move is on the disk.
     if (!MoveFileExW(from_name.c_str(), to_name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -11,7 +11,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/wide_text.h"
+#include "platform/wide_path.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -75,7 +75,7 @@ bool is_regular_file(const std::string& full_path)
     if (holds_nul(full_path))
         return false;
     std::wstring name;
-    if (to_wide(full_path, name))
+    if (to_wide_path(full_path, name))
         return false;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data))

@@ -139,6 +139,8 @@ TEST_F(FileTime, ReadsTheModificationTimeOfRealFiles)
         {"nine tenths", base, 900'000'000, utc(2025, 11, 5, 7, 8, 9)},
         {"rounded up into the next second", base, 999'999'600, utc(2025, 11, 5, 7, 8, 10)},
         {"before 1970", unix_seconds(utc(1969, 7, 20, 20, 17, 40)), 500'000'000, utc(1969, 7, 20, 20, 17, 40)},
+        {"decades before 1970", unix_seconds(utc(1950, 6, 15, 12)), 250'000'000, utc(1950, 6, 15, 12)},
+        {"last tick before 1970", -1, 999'999'900, utc(1970, 1, 1)},
     };
     const std::string path = make_file("page.html");
     for (const Case& c : cases) {
