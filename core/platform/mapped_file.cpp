@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/wide_path.h"
 #else
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,7 +46,7 @@ std::error_code MappedFile::open(const std::string& path)
     if (holds_nul(path))
         return std::error_code(EINVAL, std::generic_category());
     std::wstring name;
-    if (const std::error_code error = to_wide(path, name))
+    if (const std::error_code error = to_wide_path(path, name))
         return error;
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
