@@ -144,17 +144,11 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-namespace {
-
-// The program built beside the tests, or the one that the environment
-// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
 std::string program_under_test()
 {
     const char* installed = std::getenv("QUILLMERE_CLI_UNDER_TEST");
     return installed && *installed ? installed : QUILLMERE_CLI;
 }
-
-}  // namespace
 
 Result run_cli(std::vector<std::string> args, const fs::path& folder, User user)
 {

@@ -23,6 +23,10 @@ enum class User { as_is, unprivileged };
 // its output goes through for a moment.
 Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder, User user = User::as_is);
 
+// The program built beside the tests, or the one that the environment
+// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
+std::string program_under_test();
+
 std::vector<std::string> lines_of(const std::string& text);
 
 // Every line of standard output carries the time stamp; the messages come

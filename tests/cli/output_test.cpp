@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -168,6 +173,32 @@ TEST_F(OutputTest, NothingToUpdateWritesNothing)
         }
     }
 }
+
+#ifndef _WIN32
+// Standard output goes to a device that takes nothing: the document is
+// lost, and the run says so as any save that fails.
+TEST_F(OutputTest, StandardOutputThatFailsIsASaveFailure)
+{
+    write_file(root_ / "sitemap.xml", stale_sitemap);
+    const std::string command = "cd '" + root_.string() + "' && '" + program_under_test() +
+                                "' --output - sitemap.xml site >/dev/full 2>stderr";
+
+    const int status = std::system(command.c_str());
+
+    Result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_file(root_ / "stderr");
+    fs::remove(root_ / "stderr");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("] ❌ 保存失敗: No space left on device (error 28): standard output\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(result.err.ends_with(
+        "保存エラー: XMLの保存に失敗しました。\nNo space left on device (error 28): standard output\n"))
+        << result.err;
+    EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+}
+#endif
 
 TEST_F(OutputTest, UsageErrorsExitWithTwoBeforeAnythingIsRead)
 {
