@@ -85,12 +85,24 @@ std::error_code PlatformFile::take_over_from(const std::string& path)
 {
     if (holds_nul(path))
         return c_library_error(EINVAL);
-    // Opening for writing is refused for a file marked read-only, and for one
-    // that another program holds without sharing it.
+    std::wstring name;
+    if (const std::error_code error = to_wide(path, name))
+        return error;
+    // The read-only attribute is read rather than left to the open below: it
+    // binds every user, also where the file system under it would let one
+    // write (Wine run as root).
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const std::error_code error = last_windows_error();
+        return error.value() == ERROR_FILE_NOT_FOUND ? std::error_code{} : error;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return {ERROR_ACCESS_DENIED, std::system_category()};
+    // Opening for writing is refused for a file that another program holds
+    // without sharing it.
     int target = -1;
-    const std::error_code error = open_path(path, _O_WRONLY, target);
-    if (error)
-        return error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
+    if (const std::error_code error = open_path(path, _O_WRONLY, target))
+        return error;
     _close(target);
     return {};
 }
