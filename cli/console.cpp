@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -11,6 +13,20 @@
 #endif
 
 namespace quillmere::cli {
+
+namespace {
+
+std::error_code write_bytes(std::FILE* stream, std::string_view bytes)
+{
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    if (std::fflush(stream) == 0 && written)
+        return {};
+    // A stream that fails without saying why still fails.
+    return {errno ? errno : EIO, std::generic_category()};
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -41,24 +57,19 @@ bool write_to_console(std::FILE* stream, std::string_view utf8)
 
 }  // namespace
 
-void write(std::FILE* stream, std::string_view utf8)
+std::error_code write(std::FILE* stream, std::string_view utf8)
 {
     std::fflush(stream);
     if (write_to_console(stream, utf8))
-        return;
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
+        return {};
+    return write_bytes(stream, utf8);
 }
 
 #else
 
 void prepare_console() {}
 
-void write(std::FILE* stream, std::string_view utf8)
-{
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
-}
+std::error_code write(std::FILE* stream, std::string_view utf8) { return write_bytes(stream, utf8); }
 
 #endif
 

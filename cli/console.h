@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 namespace quillmere::cli {
 
@@ -12,6 +13,8 @@ namespace quillmere::cli {
 // turn each "\n" into "\r\n", so redirected output is LF there as well.
 void prepare_console();
 
-void write(std::FILE* stream, std::string_view utf8);
+// The stream's error where not every byte went out; log lines and notices
+// ignore it, the document on standard output does not.
+std::error_code write(std::FILE* stream, std::string_view utf8);
 
 }  // namespace quillmere::cli

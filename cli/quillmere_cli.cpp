@@ -1,13 +1,15 @@
 // quillmere-cli: one update run from a script or a deploy pipeline, or with
 // --check the same run without writing. It drives the same core run as the
-// window's update button; log lines go to standard output as they happen,
-// notices to standard error.
+// window's update button; log lines go to standard output as they happen
+// (to standard error when the document goes there), notices to standard error.
 #include "console.h"
 #include "failure.h"
 #include "history/git_history.h"
 #include "lastmod/file_times.h"
 #include "lastmod/reset_times.h"
+#include "platform/folder.h"
 #include "platform/local_time.h"
+#include "platform/system_reason.h"
 #include "run/reporter.h"
 #include "run/update_run.h"
 
@@ -29,17 +31,21 @@ namespace {
 using namespace quillmere;
 
 constexpr std::string_view usage =
-    "Usage: quillmere-cli [--check] [--times files|git] [--] SITEMAP FOLDER\n"
+    "Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n"
     "  or:  quillmere-cli --help | --version\n"
     "\n"
     "Brings the lastmod of every entry in SITEMAP up to the modification time\n"
     "of its file below FOLDER and, if anything changed, saves the result as\n"
-    "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP. SITEMAP itself is only read.\n"
+    "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP, or as PATH with --output.\n"
+    "Without --output SITEMAP itself is only read.\n"
     "Log lines go to standard output, the closing notice to standard error.\n"
     "\n"
     "Options:\n"
     "  --check        make the same run and log the same lines, but write nothing;\n"
     "                 end with a line that says how many entries would be updated\n"
+    "  --output PATH  save the updated document as PATH instead of a dated copy;\n"
+    "                 PATH may be SITEMAP itself. \"-\" is standard output, and\n"
+    "                 the log lines then go to standard error\n"
     "  --times files  take each file's time from the file system (the default)\n"
     "  --times git    take each file's time from the git history FOLDER lies in:\n"
     "                 the committer time of the commit that\n"
@@ -59,11 +65,18 @@ constexpr std::string_view usage =
     "of one another. It suggests --times git where FOLDER is in a git work tree.\n"
     "The warning leaves the exit status as it is.\n"
     "\n"
+    "With --output the document is byte for byte what the dated copy would\n"
+    "hold, and it is written only when an entry changed. A file at PATH is\n"
+    "replaced in one step by the complete new one and keeps its permissions;\n"
+    "one that may not be written is left whole, and the save fails (exit\n"
+    "status 1). The log's save line and the notice name PATH. PATH must not be\n"
+    "empty or a folder.\n"
+    "\n"
     "Exit status:\n"
     "  0  saved, or nothing needed updating\n"
-    "  1  the sitemap could not be read, or the copy could not be saved;\n"
+    "  1  the sitemap could not be read, or the copy (or PATH) could not be saved;\n"
     "     with --times git: FOLDER's git history cannot give file times\n"
-    "  2  usage error (including an empty path)\n"
+    "  2  usage error (including an empty path, and --output with --check)\n"
     "  3  with --check: at least one entry would be updated\n";
 
 using cli::write;
@@ -79,14 +92,19 @@ std::string time_stamp(std::chrono::local_seconds now)
 
 class ConsoleReporter : public Reporter {
 public:
+    explicit ConsoleReporter(std::FILE* log_stream) : log_stream_(log_stream) {}
+
     void log(std::string_view message) override
     {
-        write(stdout, time_stamp(local_now()) + std::string(message) + "\n");
+        write(log_stream_, time_stamp(local_now()) + std::string(message) + "\n");
     }
     void notice(NoticeKind, std::string_view title, std::string_view text) override
     {
         write(stderr, std::string(title) + ": " + std::string(text) + "\n");
     }
+
+private:
+    std::FILE* log_stream_;
 };
 
 int exit_status(RunOutcome outcome)
@@ -124,11 +142,22 @@ int check(const std::string& sitemap_path, const std::string& folder_path, Repor
 
 enum class TimeSource { files, git };
 
+// The --output that sends the document to standard output.
+constexpr std::string_view standard_output = "-";
+
 struct Options {
     bool check_only = false;
     TimeSource times = TimeSource::files;
+    bool output_given = false;
+    std::string output;
     std::vector<std::string> operands;
 };
+
+void write_document_out(std::string_view document)
+{
+    if (const std::error_code error = write(stdout, document))
+        throw Failure(system_reason(error, "standard output"));
+}
 
 int refusal(std::string_view reason)
 {
@@ -156,6 +185,9 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
 {
     RunHooks hooks;
     hooks.file_times = &times;
+    hooks.output_path = options.output;
+    if (options.output == standard_output)
+        hooks.output_stream = write_document_out;
     const std::string& sitemap_path = options.operands[0];
     const std::string& folder_path = options.operands[1];
     try {
@@ -170,7 +202,7 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
 // An empty path goes to the run as it is, whose guard refuses it.
 int run_update(const Options& options)
 {
-    ConsoleReporter reporter;
+    ConsoleReporter reporter(options.output == standard_output ? stderr : stdout);
     const std::string& folder_path = options.operands[1];
     if (options.times == TimeSource::git && !options.operands[0].empty() && !folder_path.empty()) {
         std::unique_ptr<FileTimes> times;
@@ -191,6 +223,20 @@ int usage_error(std::string_view problem)
 {
     write(stderr, "quillmere-cli: " + std::string(problem) + "\n" + std::string(usage));
     return 2;
+}
+
+// Refusals that need the whole command line, made before anything is read.
+int check_output(const Options& options)
+{
+    if (!options.output_given)
+        return 0;
+    if (options.check_only)
+        return usage_error("--output and --check exclude each other: a check writes nothing");
+    if (options.output.empty())
+        return usage_error("--output needs a path");
+    if (options.output != standard_output && is_folder(options.output))
+        return usage_error("--output names a folder, not a file: " + options.output);
+    return 0;
 }
 
 bool read_time_source(std::string_view value, Options& options)
@@ -223,6 +269,12 @@ int run(const std::vector<std::string>& args)
             const std::string_view value = joined ? arg.substr(arg.find('=') + 1) : std::string_view(args[i]);
             if (!read_time_source(value, options))
                 return usage_error("--times takes files or git, not " + std::string(value));
+        } else if (arg == "--output" || arg.starts_with("--output=")) {
+            const bool joined = arg != "--output";
+            if (!joined && ++i == args.size())
+                return usage_error("--output needs a path");
+            options.output_given = true;
+            options.output = joined ? std::string(arg.substr(arg.find('=') + 1)) : args[i];
         } else if (arg == "--help") {
             write(stdout, usage);
             return 0;
@@ -235,6 +287,8 @@ int run(const std::vector<std::string>& args)
     }
     if (options.operands.size() != 2)
         return usage_error("expected SITEMAP and FOLDER");
+    if (const int refused = check_output(options))
+        return refused;
     return run_update(options);
 }
 

@@ -80,6 +80,52 @@ std::error_code PlatformFile::create_new(const std::string& path)
     return open_path(path, O_WRONLY | O_CREAT | O_EXCL, descriptor_);
 }
 
+#ifdef _WIN32
+std::error_code PlatformFile::take_over_from(const std::string& path)
+{
+    if (holds_nul(path))
+        return c_library_error(EINVAL);
+    std::wstring name;
+    if (const std::error_code error = to_wide(path, name))
+        return error;
+    // The read-only attribute is read rather than left to the open below: it
+    // binds every user, also where the file system under it would let one
+    // write (Wine run as root).
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const std::error_code error = last_windows_error();
+        return error.value() == ERROR_FILE_NOT_FOUND ? std::error_code{} : error;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return {ERROR_ACCESS_DENIED, std::system_category()};
+    // Opening for writing is refused for a file that another program holds
+    // without sharing it.
+    int target = -1;
+    if (const std::error_code error = open_path(path, _O_WRONLY, target))
+        return error;
+    _close(target);
+    return {};
+}
+#else
+std::error_code PlatformFile::take_over_from(const std::string& path)
+{
+    if (holds_nul(path))
+        return c_library_error(EINVAL);
+    // Non-blocking, so that a FIFO without a reader is refused, not waited on.
+    int target = -1;
+    const std::error_code error = open_path(path, O_WRONLY | O_NONBLOCK | O_NOCTTY, target);
+    if (error)
+        return error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
+    struct stat status {};
+    const bool known = ::fstat(target, &status) == 0;
+    const std::error_code stat_error = known ? std::error_code{} : last_c_library_error();
+    ::close(target);
+    if (stat_error)
+        return stat_error;
+    return ::fchmod(descriptor_, status.st_mode & 07777) < 0 ? last_c_library_error() : std::error_code{};
+}
+#endif
+
 std::error_code PlatformFile::read_some(char* into, size_t size, size_t& count)
 {
     for (;;) {

@@ -1,6 +1,7 @@
 // The few file operations the document needs, on UTF-8 paths, with the
 // system's error kept for the reason: open and read in binary, create a new
-// file exclusively, write, close, remove and replace one file by another.
+// file exclusively, take over an existing file's place, write, close, remove
+// and replace one file by another.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,12 @@ public:
     // Fails with "file exists" rather than touch an existing file. A new file
     // gets the permissions of any newly created file.
     std::error_code create_new(const std::string& path);
+
+    // For a new file that is to replace the one at `path`: the system's
+    // refusal where this process may not write that file; nothing where no
+    // file is there. On POSIX systems the new file gets that file's
+    // permissions; on Windows it has the folder's, as any file put there.
+    std::error_code take_over_from(const std::string& path);
 
     std::error_code read_some(char* into, size_t size, size_t& count);
     // The size the file has now, or 0 where the system cannot tell.

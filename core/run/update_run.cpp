@@ -8,6 +8,7 @@
 #include "url/full_path.h"
 #include "url/url_path.h"
 #include "xml/prefix_table.h"
+#include "xml/replacement_file.h"
 #include "xml/sitemap_document.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_writer.h"
@@ -18,6 +19,13 @@ namespace quillmere {
 namespace {
 
 enum class RunMode { update, check };
+
+// The document for a stream is handed over whole, so that the stream never
+// sees a character cut in two.
+struct StringSink : ByteSink {
+    void write(std::string_view more) override { bytes += more; }
+    std::string bytes;
+};
 
 class UpdateRun {
 public:
@@ -152,8 +160,8 @@ private:
     {
         std::string save_path;
         try {
-            save_path = dated_copy_path(sitemap_path_, hooks_.now());
-            write_document(document, save_path);
+            save_path = hooks_.output_path.empty() ? dated_copy_path(sitemap_path_, hooks_.now()) : hooks_.output_path;
+            write_to(save_path, document);
         } catch (const std::exception& failure) {
             log({"❌ 保存失敗: ", failure.what()});
             reporter_.notice(NoticeKind::error, "保存エラー",
@@ -168,6 +176,20 @@ private:
         reporter_.notice(NoticeKind::information, "保存完了",
                          joined({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
         return RunOutcome::saved;
+    }
+
+    void write_to(const std::string& save_path, const SitemapDocument& document) const
+    {
+        if (hooks_.output_stream) {
+            StringSink text;
+            write_document(document, text);
+            hooks_.output_stream(text.bytes);
+            return;
+        }
+        ReplacementFile file(save_path, hooks_.output_path.empty() ? ExistingTarget::replaced
+                                                                   : ExistingTarget::replaced_if_writable);
+        write_document(document, file);
+        file.commit();
     }
 
     RunOutcome report_nothing_to_update()

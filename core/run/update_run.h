@@ -1,6 +1,7 @@
 // One update run: read the chosen sitemap, bring each entry's lastmod up to
-// the time of its file below the site folder, and save a dated copy when
-// anything changed. Every step is reported through a Reporter.
+// the time of its file below the site folder, and save a dated copy (or the
+// output the caller names) when anything changed. Every step is reported
+// through a Reporter.
 #pragma once
 
 #include "lastmod/file_times.h"
@@ -38,6 +39,14 @@ struct RunHooks {
     std::function<void(std::string_view full_path)> file_found;
     // Where the found files' times come from; the file system when null.
     FileTimes* file_times = nullptr;
+    // The file the updated document is saved as instead of a dated copy
+    // beside the sitemap; it may be the sitemap itself. A file there is
+    // replaced only by a complete new one, and only where it may be written.
+    std::string output_path = {};
+    // When set, the updated document goes to it whole instead of into a file,
+    // and output_path only names it in the log and the notice. It throws to
+    // fail the save.
+    std::function<void(std::string_view document)> output_stream = nullptr;
 };
 
 RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,

@@ -26,7 +26,7 @@ std::string temporary_path_for(const std::string& target_path)
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(std::string target_path) : target_path_(std::move(target_path))
+ReplacementFile::ReplacementFile(std::string target_path, ExistingTarget rule) : target_path_(std::move(target_path))
 {
     std::error_code error = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < creation_attempts && error == std::errc::file_exists; ++attempt) {
@@ -35,6 +35,13 @@ ReplacementFile::ReplacementFile(std::string target_path) : target_path_(std::mo
     }
     if (error)
         throw WriteFailure(system_reason(error, target_path_));
+    if (rule == ExistingTarget::replaced_if_writable) {
+        if (const std::error_code refusal = file_.take_over_from(target_path_)) {
+            file_.close();
+            remove_file(temporary_path_);
+            throw WriteFailure(system_reason(refusal, target_path_));
+        }
+    }
 }
 
 ReplacementFile::~ReplacementFile()

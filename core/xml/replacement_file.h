@@ -11,10 +11,17 @@
 
 namespace quillmere {
 
+// How a file already at the target is treated. A dated copy takes the place
+// of an earlier one of its name; a file that the user names for the output
+// stays theirs: it is replaced only where they may write it, and the new file
+// keeps its permissions.
+enum class ExistingTarget { replaced, replaced_if_writable };
+
 class ReplacementFile : public ByteSink {
 public:
-    // Throws WriteFailure naming target_path when the file cannot be created.
-    explicit ReplacementFile(std::string target_path);
+    // Throws WriteFailure naming target_path when the file cannot be created,
+    // or when the rule refuses the file that is there.
+    explicit ReplacementFile(std::string target_path, ExistingTarget rule = ExistingTarget::replaced);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
     ~ReplacementFile() override;

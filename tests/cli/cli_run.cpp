@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +53,8 @@ HANDLE inheritable_file(const fs::path& path)
 
 // Runs the program in `folder` with standard output and error going to files;
 // gives its exit status, or -1 when it could not be started.
-int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err)
+int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err,
+                User)
 {
     std::wstring command_line;
     for (const std::string& arg : args)
@@ -79,12 +81,44 @@ int run_program(const std::vector<std::string>& args, const fs::path& folder, co
     return static_cast<int>(status);
 }
 #else
-int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err)
+int exit_status(pid_t pid)
+{
+    int wait_status = 0;
+    ::waitpid(pid, &wait_status, 0);
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+// posix_spawn cannot change the user, so the child does each step itself;
+// the output files are opened before, while the test may still write them.
+int run_unprivileged(std::vector<char*>& argv, const fs::path& folder, const fs::path& out, const fs::path& err)
+{
+    const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = out_file < 0 || err_file < 0 ? -1 : ::fork();
+    if (pid == 0) {
+        // The supplementary groups go first: root's group 0 would otherwise
+        // still open files that are writable by their group.
+        const bool root = ::geteuid() == 0;
+        if (::dup2(out_file, 1) < 0 || ::dup2(err_file, 2) < 0 || ::chdir(folder.c_str()) != 0 ||
+            (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)))
+            ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out_file);
+    ::close(err_file);
+    return pid < 0 ? -1 : exit_status(pid);
+}
+
+int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err,
+                User user)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    if (user == User::unprivileged)
+        return run_unprivileged(argv, folder, out, err);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -92,11 +126,8 @@ int run_program(std::vector<std::string> args, const fs::path& folder, const fs:
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int wait_status = 0;
-        ::waitpid(pid, &wait_status, 0);
-        status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    }
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        status = exit_status(pid);
     posix_spawn_file_actions_destroy(&actions);
     return status;
 }
@@ -113,24 +144,18 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-namespace {
-
-// The program built beside the tests, or the one that the environment
-// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
 std::string program_under_test()
 {
     const char* installed = std::getenv("QUILLMERE_CLI_UNDER_TEST");
     return installed && *installed ? installed : QUILLMERE_CLI;
 }
 
-}  // namespace
-
-Result run_cli(std::vector<std::string> args, const fs::path& folder)
+Result run_cli(std::vector<std::string> args, const fs::path& folder, User user)
 {
     args.insert(args.begin(), program_under_test());
     const fs::path out = folder / "stdout", err = folder / "stderr";
     Result result;
-    result.status = run_program(args, folder, out, err);
+    result.status = run_program(args, folder, out, err, user);
     result.out = read_file(out);
     result.err = read_file(err);
     fs::remove(out);

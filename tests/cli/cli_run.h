@@ -14,9 +14,18 @@ struct Result {
     std::string out, err;
 };
 
+// Root may write any file whatever its permissions; a test of what they
+// refuse runs the program as an unprivileged user instead (POSIX only:
+// Windows refuses a read-only file to everyone).
+enum class User { as_is, unprivileged };
+
 // Runs the program with `args` in `folder`, which also holds the two files
 // its output goes through for a moment.
-Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder);
+Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder, User user = User::as_is);
+
+// The program built beside the tests, or the one that the environment
+// variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.
+std::string program_under_test();
 
 std::vector<std::string> lines_of(const std::string& text);
 

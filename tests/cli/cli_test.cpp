@@ -161,7 +161,7 @@ TEST_F(CliTest, HelpAndVersion)
 {
     Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--check] [--times files|git] [--] SITEMAP FOLDER\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n"));
     EXPECT_NE(help.out.find("  3  with --check: at least one entry would be updated\n"), std::string::npos);
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -1,5 +1,6 @@
-// Runs whose dated copy cannot be written: the write stops part-way, the
-// folder refuses it, or the folder is gone by the time of the save. Each must
+// Runs whose dated copy, or the output named instead of it, cannot be
+// written: the write stops part-way, the folder refuses it, or the folder is
+// gone by the time of the save. Each must
 // report the failure and leave every existing file, the chosen sitemap above
 // all, byte for byte as it was, with no temporary file left behind.
 #include "fault_harness.h"
@@ -55,10 +56,13 @@ std::string expect_save_failure(const std::vector<std::string>& events)
 }
 
 #ifndef _WIN32
-std::string run_recorded(const std::string& sitemap_path, const std::string& folder_path)
+std::string run_recorded(const std::string& sitemap_path, const std::string& folder_path,
+                         const std::string& output_path = {})
 {
     RecordingReporter reporter;
-    update_sitemap(sitemap_path, folder_path, reporter, {fixed_now, {}});
+    RunHooks hooks{fixed_now, {}};
+    hooks.output_path = output_path;
+    update_sitemap(sitemap_path, folder_path, reporter, hooks);
     return joined_events(reporter.events);
 }
 #endif
@@ -72,11 +76,13 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
         const char* name;
         std::string sitemap_name;
         std::string earlier_copy;  // bytes of a file already holding the copy's name, if any
+        bool output_is_sitemap = false;
     };
     const Case cases[] = {
         {"no file of that name", "sitemap.xml", ""},
         {"a copy saved earlier in the same second", "sitemap.xml", "<urlset>earlier copy</urlset>"},
         {"the chosen sitemap has the copy's name", fixed_copy_name, ""},
+        {"the chosen sitemap is the output", "sitemap.xml", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +95,9 @@ TEST(SaveFault, WriteStoppedPartWayKeepsExistingFiles)
             scratch.put(scratch.maps / fixed_copy_name, c.earlier_copy);
         const auto files_before = names_in(scratch.maps);
 
+        const std::string output = c.output_is_sitemap ? sitemap.string() : "";
         const ChildResult child = run_in_child(
-            limit_file_size, [&] { return run_recorded(sitemap.string(), scratch.site.string()); });
+            limit_file_size, [&] { return run_recorded(sitemap.string(), scratch.site.string(), output); });
 
         ASSERT_TRUE(child.exited_normally) << child.output;
         EXPECT_THAT(expect_save_failure(split_events(child.output)), HasSubstr(std::strerror(EFBIG)));

@@ -1,0 +1,233 @@
+#include "cli_run.h"
+#include "platform/host.h"
+#include "support/file_bytes.h"
+#include "support/file_times.h"
+#include "support/host_differences.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace quillmere::testing;
+
+namespace {
+
+// The sitemap's declaration is not in the writer's form, so a document written
+// over it never has its bytes, even where no entry changed.
+const std::string stale_sitemap =
+    "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+    "<url><loc>http://example.com/a.html</loc></url>\n</urlset>\n";
+const std::string current_sitemap =
+    "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n"
+    "<url><loc>http://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>\n</urlset>\n";
+const std::string old_bytes = "<old/>\n";
+
+constexpr fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+// Differs from what a new file gets, so that a replaced file that lost its
+// permissions shows.
+constexpr fs::perms owner_and_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(root_ / "site");
+        write_file(root_ / "site" / "a.html", "<p>a</p>");
+        set_file_time(root_ / "site" / "a.html", 1740787200);  // 2025-03-01T00:00:00Z
+        write_file(root_ / "old.xml", old_bytes);
+    }
+
+    Result run(std::vector<std::string> args, User user = User::as_is) { return run_cli(std::move(args), root_, user); }
+
+    // The names in the test's folder, in UTF-8 on every host.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& item : fs::directory_iterator(root_))
+            found.push_back(utf8_of(item.path().filename()));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // What the dated copy holds after a run without --output; the copy goes again.
+    std::string dated_copy_bytes()
+    {
+        write_file(root_ / "sitemap.xml", stale_sitemap);
+        const Result result = run({"sitemap.xml", "site"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::string bytes;
+        for (const auto& item : fs::directory_iterator(root_)) {
+            if (utf8_of(item.path().filename()).starts_with("sitemap-")) {
+                bytes = read_file(item.path());
+                fs::remove(item.path());
+            }
+        }
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    }
+
+    ScratchFolder scratch_;
+    const fs::path root_ = scratch_.path();
+};
+
+// Each kind of PATH with a stale sitemap, and what is on disk afterwards:
+// the document where it belongs and every other file as it was, with no
+// dated copy and no temporary file left behind.
+TEST_F(OutputTest, EachKindOfPathLeavesWhatItShould)
+{
+    const std::string document = dated_copy_bytes();
+    struct Case {
+        const char* name;
+        std::string output;
+        int status;
+        // The file that holds the document afterwards, "-" for standard
+        // output, "" for none.
+        std::string written;
+        std::vector<std::string> names_after;
+        std::function<void(const fs::path& root)> prepare = nullptr;
+        User user = User::as_is;
+    };
+    const Case cases[] = {
+        {"a new file", "新しい.xml", 0, "新しい.xml", {"old.xml", "site", "sitemap.xml", "新しい.xml"}},
+        {"the sitemap itself", "sitemap.xml", 0, "sitemap.xml", {"old.xml", "site", "sitemap.xml"},
+         [](const fs::path& root) { fs::permissions(root / "sitemap.xml", owner_and_group); }},
+        {"a file that exists", "old.xml", 0, "old.xml", {"old.xml", "site", "sitemap.xml"},
+         [](const fs::path& root) { fs::permissions(root / "old.xml", owner_and_group); }},
+        {"standard output", "-", 0, "-", {"old.xml", "site", "sitemap.xml"}},
+        {"a folder", "site", 2, "", {"old.xml", "site", "sitemap.xml"}},
+        {"a path in a folder that does not exist", "missing/new.xml", 1, "", {"old.xml", "site", "sitemap.xml"}},
+        {"a read-only target", "sitemap.xml", 1, "", {"old.xml", "site", "sitemap.xml"},
+         // The folder lets anyone write, so that only the file's own mode refuses.
+         [](const fs::path& root) {
+             fs::permissions(root / "sitemap.xml", read_only);
+             fs::permissions(root, fs::perms::all);
+         },
+         User::unprivileged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", stale_sitemap);
+        write_file(root_ / "old.xml", old_bytes);
+        if (c.prepare)
+            c.prepare(root_);
+        const fs::path target = root_ / path_of(c.output);
+        const bool existed = fs::exists(target);
+        const fs::perms permissions_before = existed ? fs::status(target).permissions() : fs::perms::none;
+
+        const Result result = run({"--output", c.output, "sitemap.xml", "site"}, c.user);
+
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(names(), c.names_after);
+        EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.written == "sitemap.xml" ? document : stale_sitemap);
+        EXPECT_EQ(read_file(root_ / "old.xml"), c.written == "old.xml" ? document : old_bytes);
+        if (c.written == "-") {
+            EXPECT_EQ(result.out, document);
+            EXPECT_NE(result.err.find("] 💾 1 件更新し、保存しました: -\n"), std::string::npos) << result.err;
+            EXPECT_TRUE(result.err.ends_with("保存先:\n-\n")) << result.err;
+        } else if (!c.written.empty()) {
+            EXPECT_EQ(read_file(target), document);
+            EXPECT_EQ(messages(result.out).at(3), "💾 1 件更新し、保存しました: " + c.output);
+            EXPECT_TRUE(result.err.ends_with("保存先:\n" + c.output + "\n")) << result.err;
+            if (existed && !quillmere::host_is_windows) {
+                EXPECT_EQ(fs::status(target).permissions(), permissions_before);
+            }
+        } else if (c.status == 1) {
+            EXPECT_NE(result.out.find("❌ 保存失敗: "), std::string::npos) << result.out;
+            EXPECT_NE(result.err.find("保存エラー: XMLの保存に失敗しました。\n"), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find(c.output), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.out, "");
+        }
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(root_ / "sitemap.xml", fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(root_ / path_of("新しい.xml"));
+    }
+}
+
+// A sitemap with nothing to update leaves every kind of PATH unwritten.
+TEST_F(OutputTest, NothingToUpdateWritesNothing)
+{
+    for (const std::string output : {"new.xml", "sitemap.xml", "old.xml", "-"}) {
+        SCOPED_TRACE(output);
+        write_file(root_ / "sitemap.xml", current_sitemap);
+        const Result result = run({"--output", output, "sitemap.xml", "site"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(names(), (std::vector<std::string>{"old.xml", "site", "sitemap.xml"}));
+        EXPECT_EQ(read_file(root_ / "sitemap.xml"), current_sitemap);
+        EXPECT_EQ(read_file(root_ / "old.xml"), old_bytes);
+        EXPECT_TRUE(result.err.ends_with("更新不要: すべてのファイルが最新の状態です。\n")) << result.err;
+        if (output == "-") {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+#ifndef _WIN32
+// Standard output goes to a device that takes nothing: the document is
+// lost, and the run says so as any save that fails.
+TEST_F(OutputTest, StandardOutputThatFailsIsASaveFailure)
+{
+    write_file(root_ / "sitemap.xml", stale_sitemap);
+    const std::string command = "cd '" + root_.string() + "' && '" + program_under_test() +
+                                "' --output - sitemap.xml site >/dev/full 2>stderr";
+
+    const int status = std::system(command.c_str());
+
+    Result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_file(root_ / "stderr");
+    fs::remove(root_ / "stderr");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("] ❌ 保存失敗: No space left on device (error 28): standard output\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(result.err.ends_with(
+        "保存エラー: XMLの保存に失敗しました。\nNo space left on device (error 28): standard output\n"))
+        << result.err;
+    EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+}
+#endif
+
+TEST_F(OutputTest, UsageErrorsExitWithTwoBeforeAnythingIsRead)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err_start;
+    };
+    const Case cases[] = {
+        {"no path", {"sitemap.xml", "site", "--output"}, "quillmere-cli: --output needs a path\nUsage:"},
+        {"empty path", {"--output", "", "sitemap.xml", "site"}, "quillmere-cli: --output needs a path\nUsage:"},
+        {"empty joined path", {"--output=", "sitemap.xml", "site"}, "quillmere-cli: --output needs a path\nUsage:"},
+        {"a folder, joined", {"--output=site", "sitemap.xml", "site"},
+         "quillmere-cli: --output names a folder, not a file: site\nUsage:"},
+        {"with --check", {"--check", "--output", "new.xml", "sitemap.xml", "site"},
+         "quillmere-cli: --output and --check exclude each other: a check writes nothing\nUsage:"},
+        {"standard output with --check", {"--output=-", "--check", "sitemap.xml", "site"},
+         "quillmere-cli: --output and --check exclude each other: a check writes nothing\nUsage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", stale_sitemap);
+        const Result result = run(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.starts_with(c.err_start)) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(names(), (std::vector<std::string>{"old.xml", "site", "sitemap.xml"}));
+        EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+    }
+}
+
+}  // namespace
