@@ -113,6 +113,15 @@ git merge -q --no-ff --no-commit side >/dev/null 2>&1
 write kept.html 1 && git add . && commit merge
 expect_git author.html kept.html root.html side.html
 
+# A commit that only makes script.sh executable changes it for git; a
+# work tree with core.fileMode off, as on Windows, still counts it clean.
+start mode
+write script.sh 1 && write other.html 1 && git add . && commit base
+chmod +x script.sh && git add . && commit mode
+write other.html 2 && git add . && commit later
+git config core.fileMode false
+expect_git script.sh other.html
+
 start names
 write "with space.html" 1 && write "日本語/ページ.html" 1 && write "100%.html" 1 && git add . && commit base
 write "日本語/ページ.html" 2 && git add . && commit later
