@@ -80,4 +80,51 @@ TEST(ClosingDuringARun, WindowClosesOnceTheRunsHandlerHasReturned)
     }
 }
 
+// A close request aimed at the run's notice, as its title-bar button sends
+// it, closes that notice only: the run goes on to its end and the window
+// stays open. Only a request for the main window is held back until then.
+TEST(ClosingDuringARun, NoticesCloseRequestClosesTheNoticeOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> requests;  // "notice" or "window", in order
+        bool window_closes;
+    };
+    const Case cases[] = {
+        {"the notice's", {"notice"}, false},
+        {"the notice's, then the main window's", {"notice", "window"}, true},
+        {"the main window's, then the notice's", {"window", "notice"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        quillmere::prepare_main_window(window);
+        std::vector<std::string> seen;
+        int lines = 0;
+        quillmere::SitemapUpdater updater(&window, quillmere::platform_dialogs(), [&] {
+            seen.push_back("line " + std::to_string(++lines) + (window.isVisible() ? ": open" : ": closed"));
+            return QTime(9, 5, 3);
+        });
+        // A sitemap that cannot be read: a line, the error notice, a line.
+        updater.sitemap_path = "/nonexistent/sitemap.xml";
+        updater.folder_path = "/nonexistent";
+        window.show();
+        QCoreApplication::processEvents();
+        when_a_dialog_opens([&](QDialog* notice) {
+            for (const std::string request : c.requests)
+                queue_close_request(request == "notice" ? static_cast<QWidget*>(notice) : &window);
+            QCoreApplication::processEvents();
+            seen.push_back(notice->isVisible() ? "notice open" : "notice closed");
+            if (notice->isVisible())
+                notice->accept();
+        });
+
+        window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)[2]->click();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(seen, (std::vector<std::string>{"line 1: open", "notice closed", "line 2: open"}));
+        EXPECT_EQ(window.isVisible(), !c.window_closes);
+    }
+}
+
 }  // namespace
