@@ -1,5 +1,4 @@
 #include "log_document_layout.h"
-#include "log_line.h"
 #include "main_window_fixture.h"
 #include "support/time_zone.h"
 
@@ -49,20 +48,24 @@ TEST_F(MainWindowTest, LogLineStartsWithTheTimeOfDayToTheSecond)
     }
 }
 
-// The window's own clock gives the local time of the zone it runs in, here
-// Tokyo's, nine hours ahead of UTC all year, whatever the zone of the tests.
-TEST(LogClock, GivesTheLocalTimeOfDay)
+// The window's own clock stamps the log with the local time of the zone it
+// runs in, here Tokyo's, nine hours ahead of UTC all year, whatever the zone
+// of the tests.
+TEST(LogClock, StampsTheLocalTimeOfDay)
 {
     const quillmere::testing::TimeZoneScope zone("Asia/Tokyo");
     ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << quillmere::testing::windows_test_zone;
+    QWidget window;
+    ScriptedDialogs dialogs;
+    quillmere::SitemapUpdater updater(&window, dialogs);
     const qint64 started = QDateTime::currentSecsSinceEpoch();
-    const QTime time = quillmere::current_time_of_day();
+    updater.log("m");
     const qint64 ended = QDateTime::currentSecsSinceEpoch();
     QStringList tokyo;
     for (qint64 second = started; second <= ended; ++second)
-        tokyo << QDateTime::fromSecsSinceEpoch(second + 9 * 3600, Qt::UTC).time().toString("HH:mm:ss");
-    EXPECT_TRUE(tokyo.contains(time.toString("HH:mm:ss"))) << time.toString().toStdString() << " "
-                                                             << tokyo.join(' ').toStdString();
+        tokyo << "[" + QDateTime::fromSecsSinceEpoch(second + 9 * 3600, Qt::UTC).time().toString("HH:mm:ss") + "] m\n";
+    EXPECT_TRUE(tokyo.contains(updater.status_text->toPlainText()))
+        << updater.status_text->toPlainText().toStdString() << tokyo.join(' ').toStdString();
 }
 
 TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)
