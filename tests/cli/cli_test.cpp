@@ -225,6 +225,13 @@ TEST_F(CliTest, DoubleDashAllowsPathsStartingWithHyphen)
     Result result = run({"--", "-map.xml", "-site"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(messages(result.out).at(1), "🟢 最新です: a.html");
+
+    // A lone "-" is a path without "--" too.
+    fs::rename(root_ / "-site", root_ / "-");
+    fs::rename(root_ / "-map.xml", root_ / "map.xml");
+    Result lone = run({"map.xml", "-"});
+    EXPECT_EQ(lone.status, 0) << lone.err;
+    EXPECT_EQ(messages(lone.out).at(1), "🟢 最新です: a.html");
 }
 
 // Folder and file names in Japanese and a sitemap with CR LF line ends: the

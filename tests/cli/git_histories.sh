@@ -157,6 +157,13 @@ git clone -q --depth 1 "file://$out/linear" shallow
 git init -q unborn
 git init -q unreadable && printf '[core\n' >unreadable/.git/config
 
+# A history that opens but breaks in the walk: an older commit's tree is gone.
+start broken
+write page.html 1 && git add . && commit base
+write other.html 1 && git add . && commit later
+tree="$(git rev-parse HEAD~1^{tree})"
+rm "$(git rev-parse --git-path objects)/${tree:0:2}/${tree:2}"
+
 # A work tree whose files all carry one time, as after a fresh checkout.
 start checkout
 for page in 1 2 3 4 5; do write $page.html $page; done

@@ -261,6 +261,24 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
     }
 }
 
+// A history that cannot be read further along, found only during the run,
+// ends the run there: exit status 1, its reason, no copy.
+TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
+{
+    const std::string sitemap = sitemap_of({"page.html"});
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {sitemap, history("broken")});
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.starts_with("quillmere-cli: cannot read a commit's tree: object not found"))
+            << result.err;
+        EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
+        EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
+    }
+}
+
 // An empty path is the same usage error with --times git as without it,
 // found before any repository is opened: even beside a folder whose
 // repository cannot be read, or which lies in none.
