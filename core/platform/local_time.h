@@ -7,6 +7,10 @@
 
 namespace quillmere {
 
+// The wall-clock time that the machine's time zone gives the instant, with
+// the daylight-saving rule in force on that date.
+std::chrono::local_seconds local_time_of(std::chrono::sys_seconds instant);
+
 std::chrono::local_seconds local_now();
 
 using LocalClock = std::function<std::chrono::local_seconds()>;

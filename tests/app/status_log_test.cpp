@@ -1,10 +1,13 @@
 #include "log_document_layout.h"
 #include "main_window_fixture.h"
+#include "support/time_zone.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -43,6 +46,26 @@ TEST_F(MainWindowTest, LogLineStartsWithTheTimeOfDayToTheSecond)
         updater.log("m");
         EXPECT_EQ(log_text(), c.expected);
     }
+}
+
+// The window's own clock stamps the log with the local time of the zone it
+// runs in, here Tokyo's, nine hours ahead of UTC all year, whatever the zone
+// of the tests.
+TEST(LogClock, StampsTheLocalTimeOfDay)
+{
+    const quillmere::testing::TimeZoneScope zone("Asia/Tokyo");
+    ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << quillmere::testing::windows_test_zone;
+    QWidget window;
+    ScriptedDialogs dialogs;
+    quillmere::SitemapUpdater updater(&window, dialogs);
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    updater.log("m");
+    const qint64 ended = QDateTime::currentSecsSinceEpoch();
+    QStringList tokyo;
+    for (qint64 second = started; second <= ended; ++second)
+        tokyo << "[" + QDateTime::fromSecsSinceEpoch(second + 9 * 3600, Qt::UTC).time().toString("HH:mm:ss") + "] m\n";
+    EXPECT_TRUE(tokyo.contains(updater.status_text->toPlainText()))
+        << updater.status_text->toPlainText().toStdString() << tokyo.join(' ').toStdString();
 }
 
 TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)
@@ -97,7 +120,16 @@ TEST_F(MainWindowTest, LogDrawsEveryAsciiCharacterInTheAreasFixedFont)
         updater.log(message);
 
     const QFontInfo area_font(updater.status_text->font());
-    EXPECT_TRUE(area_font.fixedPitch()) << area_font.family().toStdString();
+    // Under a Japanese locale the fixed font is a CJK one, whose wide kana
+    // make the font database call it dual-width rather than fixed; its ASCII
+    // characters are all as wide as one another all the same.
+    const QFontMetricsF metrics(updater.status_text->font());
+    QList<qreal> ascii_widths;
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+        if (!ascii_widths.contains(metrics.horizontalAdvance(QChar(c))))
+            ascii_widths << metrics.horizontalAdvance(QChar(c));
+    }
+    EXPECT_EQ(ascii_widths.size(), 1) << area_font.family().toStdString();
     for (QTextBlock block = updater.status_text->document()->begin(); block.isValid();
          block = block.next()) {
         const QString text = block.text();

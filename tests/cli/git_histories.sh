@@ -113,6 +113,15 @@ git merge -q --no-ff --no-commit side >/dev/null 2>&1
 write kept.html 1 && git add . && commit merge
 expect_git author.html kept.html root.html side.html
 
+# A commit that only makes script.sh executable changes it for git; a
+# work tree with core.fileMode off, as on Windows, still counts it clean.
+start mode
+write script.sh 1 && write other.html 1 && git add . && commit base
+chmod +x script.sh && git add . && commit mode
+write other.html 2 && git add . && commit later
+git config core.fileMode false
+expect_git script.sh other.html
+
 start names
 write "with space.html" 1 && write "日本語/ページ.html" 1 && write "100%.html" 1 && git add . && commit base
 write "日本語/ページ.html" 2 && git add . && commit later
@@ -180,6 +189,13 @@ cd "$out"
 git clone -q --depth 1 "file://$out/linear" shallow
 git init -q unborn
 git init -q unreadable && printf '[core\n' >unreadable/.git/config
+
+# A history that opens but breaks in the walk: an older commit's tree is gone.
+start broken
+write page.html 1 && git add . && commit base
+write other.html 1 && git add . && commit later
+tree="$(git rev-parse HEAD~1^{tree})"
+rm "$(git rev-parse --git-path objects)/${tree:0:2}/${tree:2}"
 
 # A work tree whose files all carry one time, as after a fresh checkout.
 start checkout

@@ -4,6 +4,7 @@
 // file times look reset.
 #include "cli_run.h"
 #include "lastmod/instant.h"
+#include "platform/host.h"
 #include "support/file_bytes.h"
 #include "support/file_times.h"
 #include "support/host_differences.h"
@@ -61,6 +62,26 @@ std::string encoded(const std::string& path)
     return url;
 }
 
+std::vector<std::string> paths_of(const std::vector<ExpectedTime>& times)
+{
+    std::vector<std::string> paths;
+    for (const ExpectedTime& time : times)
+        paths.push_back(time.path);
+    return paths;
+}
+
+// The log of a --check run over a sitemap with an empty lastmod for each file.
+std::vector<std::string> check_log(const std::vector<ExpectedTime>& times)
+{
+    std::vector<std::string> log{"XMLファイルを読み込み中..."};
+    for (const ExpectedTime& time : times)
+        log.push_back("✅ 更新: " + time.path + "  [(空) -> " + time.time + "]");
+    const std::string count = std::to_string(times.size());
+    log.push_back("🔎 確認のみ（書き込みなし）: 更新が必要: " + count + " 件 / チェック: " + count +
+                  " 件 / 未検出: 0 件 / 日付不正: 0 件");
+    return log;
+}
+
 const std::string sitemap_head =
     "<?xml version=\"1.0\"?>\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
 
@@ -98,6 +119,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"rename", "rename"},
         {"readded", "readded"},                 // deleted and added again
         {"skewed", "skewed"},                   // committer times older than author times and parents
+        {"mode", "mode"},                       // a commit that only changes a file's mode
         {"names", "names"},                     // spaces, Japanese, a percent sign
         {"below-root", "below-root/public"},    // the site folder below the repository's root
         {"worktree", "worktree"},               // dirty, staged, untracked, ignored, linked out
@@ -110,22 +132,87 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.history);
         const std::vector<ExpectedTime> times = expected_times(c.history);
-        std::vector<std::string> paths;
-        std::vector<std::string> expected{"XMLファイルを読み込み中..."};
-        for (const ExpectedTime& time : times) {
-            paths.push_back(time.path);
-            expected.push_back("✅ 更新: " + time.path + "  [(空) -> " + time.time + "]");
-        }
-        const std::string count = std::to_string(times.size());
-        expected.push_back("🔎 確認のみ（書き込みなし）: 更新が必要: " + count + " 件 / チェック: " + count +
-                           " 件 / 未検出: 0 件 / 日付不正: 0 件");
         ASSERT_FALSE(times.empty());
 
-        Result result = run({"--check", "--times", "git", sitemap_of(paths), history(c.site)});
+        Result result = run({"--check", "--times", "git", sitemap_of(paths_of(times)), history(c.site)});
 
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(messages(result.out), expected);
+        EXPECT_EQ(messages(result.out), check_log(times));
         EXPECT_EQ(result.err, "");
+    }
+}
+
+// A site folder as people write it, with either time source, gives exactly
+// the times that its plain absolute path gives.
+TEST_F(GitTimesTest, FolderWrittenAnyWayGivesTheTimesOfItsPlainPath)
+{
+    const std::string histories = history("");
+    const std::string plain = history("below-root/public");
+    const std::string separator = quillmere::host_is_windows ? "\\" : "/";
+    fs::create_directories(root_ / "work");
+    struct Case {
+        const char* name;
+        std::string folder;
+        fs::path working_folder;
+    };
+    std::vector<Case> cases{
+        {"trailing separator, as shell completion writes it", plain + separator, root_},
+        {"x/../x", plain + separator + ".." + separator + "public", root_},
+        {"relative to the working folder", "below-root" + separator + "public", path_of(histories)},
+        {"relative, with ./ and a trailing separator", "." + separator + "below-root" + separator + "public" + separator,
+         path_of(histories)},
+    };
+    if (quillmere::host_is_windows)
+        cases.push_back({"trailing \"/\", which Windows takes too", plain + "/", root_});
+    // Wine cannot make links, having no privilege to give for it.
+    if (make_symlink(path_of(plain), root_ / "linked"))
+        cases.push_back({"through a symbolic link", utf8_of(root_ / "linked"), root_});
+    else
+        EXPECT_TRUE(quillmere::host_is_windows) << no_symlinks;
+    const std::string sitemap = utf8_of(root_ / sitemap_of({"index.html", "docs/a.html"}));
+    const std::vector<ExpectedTime> times = expected_times("below-root");
+
+    for (const char* source : {"files", "git"}) {
+        SCOPED_TRACE(source);
+        const Result from_plain = run({"--check", "--times", source, sitemap, plain});
+        EXPECT_EQ(from_plain.status, 3);
+        if (source == std::string("git")) {
+            EXPECT_EQ(messages(from_plain.out), check_log(times));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Result result = run_cli({"--check", "--times", source, sitemap, c.folder}, c.working_folder);
+            EXPECT_EQ(result.status, from_plain.status);
+            EXPECT_EQ(messages(result.out), messages(from_plain.out));
+            EXPECT_EQ(result.err, from_plain.err);
+        }
+    }
+}
+
+// A loc that a pretty-printer wrapped in line breaks and indentation is
+// mapped without them, and its history is asked for that path too.
+TEST_F(GitTimesTest, LocWithLineBreaksAndIndentationGetsItsCommitTime)
+{
+    const std::vector<ExpectedTime> times = expected_times("below-root");
+    ASSERT_EQ(times[1].path, "docs/a.html");
+    struct Case {
+        const char* name;
+        const char* loc;
+    };
+    const Case cases[] = {
+        {"line breaks and spaces", "\n      https://example.com/docs/a.html\n    "},
+        {"tabs and CR LF", "\r\n\t\thttps://example.com/docs/a.html\r\n\t"},
+        {"trailing line break only", "https://example.com/docs/a.html\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", sitemap_head + "  <url>\n    <loc>" + c.loc +
+                                              "</loc>\n    <lastmod>2000-01-01</lastmod>\n  </url>\n</urlset>\n");
+        const Result result = run({"--check", "--times", "git", "sitemap.xml", history("below-root/public")});
+        EXPECT_EQ(result.status, 3);
+        const std::vector<std::string> logged = messages(result.out);
+        ASSERT_EQ(logged.size(), 3u) << result.out;
+        EXPECT_EQ(logged[1], "✅ 更新: docs/a.html  [2000-01-01 -> " + times[1].time + "]");
     }
 }
 
@@ -177,6 +264,60 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
             EXPECT_EQ(names_in(root_), (std::vector<std::string>{"plain", "sitemap.xml"}));
         }
     }
+}
+
+// A history that cannot be read further along, found only during the run,
+// ends the run there: exit status 1, its reason, no copy.
+TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
+{
+    const std::string sitemap = sitemap_of({"page.html"});
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {sitemap, history("broken")});
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.starts_with("quillmere-cli: cannot read a commit's tree: object not found"))
+            << result.err;
+        EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
+        EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
+    }
+}
+
+// An empty path is the same usage error with --times git as without it,
+// found before any repository is opened: even beside a folder whose
+// repository cannot be read, or which lies in none.
+TEST_F(GitTimesTest, EmptyPathIsAUsageErrorBeforeAnyRepositoryIsOpened)
+{
+    fs::create_directories(root_ / "plain");
+    const std::string sitemap = sitemap_of({"a.html"});
+    struct Case {
+        const char* name;
+        std::string sitemap, folder;
+    };
+    const Case cases[] = {
+        {"no sitemap, an unreadable repository", "", history("unreadable")},
+        {"no sitemap, a shallow clone", "", history("shallow")},
+        {"no sitemap, a folder in no repository", "", "plain"},
+        {"no folder", sitemap, ""},
+        {"neither", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result without = run({c.sitemap, c.folder});
+        EXPECT_EQ(without.status, 2);
+        EXPECT_EQ(without.err, "エラー: XMLファイルとフォルダの両方を選択してください。\n");
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times=git"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {c.sitemap, c.folder});
+            const Result result = run(args);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.err, without.err);
+            EXPECT_EQ(result.out, without.out);
+        }
+    }
+    EXPECT_EQ(names_in(root_), (std::vector<std::string>{"plain", "sitemap.xml"}));
 }
 
 TEST_F(GitTimesTest, TimeSourceMustBeFilesOrGit)

@@ -1,0 +1,81 @@
+// The local time that names the dated copy and stamps the log: the wall
+// clock of the machine's zone on the instant's own date, checked in zones
+// whose date or daylight-saving rule differs from UTC's.
+#include "platform/local_time.h"
+#include "run/update_run.h"
+
+#include "support/file_bytes.h"
+#include "support/recording_reporter.h"
+#include "support/scratch_folder.h"
+#include "support/time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace quillmere {
+namespace {
+
+using namespace std::chrono;
+using namespace quillmere::testing;
+
+// 2026-12-31 20:30 UTC is already New Year's morning in Tokyo.
+const sys_seconds new_years_eve_utc = sys_days{2026y / 12 / 31} + 20h + 30min;
+
+TEST(LocalTime, IsTheWallClockOfTheZoneOnTheInstantsDate)
+{
+    struct Case {
+        const char* name;
+        const char* zone;
+        sys_seconds instant;
+        local_seconds wall_clock;
+    };
+    const Case cases[] = {
+        {"Tokyo, a day ahead of UTC", "Asia/Tokyo", new_years_eve_utc, local_days{2027y / 1 / 1} + 5h + 30min},
+        {"Tokyo, a day before the epoch", "Asia/Tokyo", sys_days{1969y / 12 / 31} + 16h,
+         local_days{1970y / 1 / 1} + 1h},
+        {"St. John's in winter, a day behind", "America/St_Johns", sys_days{2027y / 1 / 1} + 2h,
+         local_days{2026y / 12 / 31} + 22h + 30min},
+        {"St. John's in summer", "America/St_Johns", sys_days{2026y / 7 / 1} + 1h + 15min,
+         local_days{2026y / 6 / 30} + 22h + 45min},
+        {"St. John's, the last second before daylight saving", "America/St_Johns",
+         sys_days{2026y / 3 / 8} + 5h + 29min + 59s, local_days{2026y / 3 / 8} + 1h + 59min + 59s},
+        {"St. John's, daylight saving begun", "America/St_Johns", sys_days{2026y / 3 / 8} + 5h + 30min,
+         local_days{2026y / 3 / 8} + 3h},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimeZoneScope zone(c.zone);
+        // Windows keeps the zone it started in (the Windows leg's zone).
+        if (!zone.entered())
+            continue;
+        EXPECT_EQ(local_time_of(c.instant), c.wall_clock);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the Windows tests run with TZ=" << windows_test_zone;
+}
+
+// A run at a fixed instant in Tokyo names its copy after Tokyo's date and
+// time, not UTC's.
+TEST(LocalTime, DatedCopyIsNamedInTheZonesTime)
+{
+    const TimeZoneScope zone("Asia/Tokyo");
+    ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << windows_test_zone;
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.path() / "site");
+    write_file(scratch.path() / "site" / "page.html", "page");
+    write_file(scratch.path() / "sitemap.xml",
+               "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\"><url><loc>https://example.com/page.html"
+               "</loc><lastmod>2000-01-01</lastmod></url></urlset>\n");
+    RecordingReporter reporter;
+    const RunHooks hooks{[] { return local_time_of(new_years_eve_utc); }, {}};
+
+    EXPECT_EQ(update_sitemap(scratch.file("sitemap.xml"), scratch.file("site"), reporter, hooks), RunOutcome::saved);
+    EXPECT_EQ(names_in(scratch.path()),
+              (std::vector<std::string>{"site", "sitemap-20270101-053000.xml", "sitemap.xml"}));
+}
+
+}  // namespace
+}  // namespace quillmere
