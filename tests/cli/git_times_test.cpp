@@ -277,7 +277,7 @@ TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
         args.insert(args.end(), {sitemap, history("broken")});
         const Result result = run(args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.err.starts_with("quillmere-cli: cannot read a commit's tree: object not found"))
+        EXPECT_TRUE(result.err.starts_with("quillmere-cli: cannot read an object of the history: object not found"))
             << result.err;
         EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
         EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
