@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/wide_path.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -17,7 +17,7 @@ namespace quillmere {
 bool is_folder(const std::string& path)
 {
     std::wstring name;
-    if (holds_nul(path) || to_wide(path, name))
+    if (holds_nul(path) || to_wide_path(path, name))
         return false;
     const DWORD attributes = GetFileAttributesW(name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

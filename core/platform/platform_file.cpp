@@ -86,7 +86,7 @@ std::error_code PlatformFile::take_over_from(const std::string& path)
     if (holds_nul(path))
         return c_library_error(EINVAL);
     std::wstring name;
-    if (const std::error_code error = to_wide(path, name))
+    if (const std::error_code error = to_wide_path(path, name))
         return error;
     // The read-only attribute is read rather than left to the open below: it
     // binds every user, also where the file system under it would let one
