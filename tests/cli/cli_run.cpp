@@ -56,29 +56,12 @@ HANDLE inheritable_file(const fs::path& path)
 int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err,
                 User)
 {
-    std::wstring command_line;
-    for (const std::string& arg : args)
-        command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(arg).wstring());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = inheritable_file(out);
-    startup.hStdError = inheritable_file(err);
-    PROCESS_INFORMATION process{};
-    const fs::path program = path_of(args[0]);
-    const bool started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        folder.c_str(), &startup, &process);
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
-    if (!started)
-        return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return static_cast<int>(status);
+    const HANDLE out_file = inheritable_file(out);
+    const HANDLE err_file = inheritable_file(err);
+    const int status = run_with_handles(args, folder, out_file, err_file);
+    CloseHandle(out_file);
+    CloseHandle(err_file);
+    return status;
 }
 #else
 int exit_status(pid_t pid)
@@ -134,6 +117,32 @@ int run_program(std::vector<std::string> args, const fs::path& folder, const fs:
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+int run_with_handles(const std::vector<std::string>& args, const fs::path& folder, HANDLE out, HANDLE err)
+{
+    std::wstring command_line;
+    for (const std::string& arg : args)
+        command_line += (command_line.empty() ? L"" : L" ") + quoted(path_of(arg).wstring());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const fs::path program = path_of(args[0]);
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                        &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(status);
+}
+#endif
 
 std::vector<std::string> lines_of(const std::string& text)
 {

@@ -3,6 +3,10 @@
 // without their time stamps.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +26,14 @@ enum class User { as_is, unprivileged };
 // Runs the program with `args` in `folder`, which also holds the two files
 // its output goes through for a moment.
 Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder, User user = User::as_is);
+
+#ifdef _WIN32
+// Runs the program named by args[0] (UTF-8) in `folder` with its outputs on
+// the two inheritable handles; gives its exit status, or -1 when it could
+// not be started.
+int run_with_handles(const std::vector<std::string>& args, const std::filesystem::path& folder, HANDLE out,
+                     HANDLE err);
+#endif
 
 // The program built beside the tests, or the one that the environment
 // variable QUILLMERE_CLI_UNDER_TEST names: an installed copy.

@@ -5,6 +5,7 @@
 // order. Windows only.
 #ifdef _WIN32
 
+#include "cli_run.h"
 #include "support/file_bytes.h"
 #include "support/host_differences.h"
 #include "support/scratch_folder.h"
@@ -39,30 +40,6 @@ std::wstring screen_text(HANDLE screen)
     return text;
 }
 
-// Runs the program in `folder` with both its outputs going to `output`.
-int run_with_output(const std::vector<std::wstring>& args, const fs::path& folder, HANDLE output)
-{
-    std::wstring command_line;
-    for (const std::wstring& arg : args)
-        command_line += (command_line.empty() ? L"\"" : L" \"") + arg + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(args[0].c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                        &startup, &process))
-        return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return static_cast<int>(status);
-}
-
 // The console's code page is the American one, in which the UTF-8 bytes of
 // the Japanese texts would show as other characters.
 TEST(CliConsole, ShowsJapaneseTextsWhateverTheConsolesCodePage)
@@ -81,7 +58,7 @@ TEST(CliConsole, ShowsJapaneseTextsWhateverTheConsolesCodePage)
     ScratchFolder scratch;
     write_file(scratch.path() / path_of("地図.xml"), "");
 
-    const int status = run_with_output({path_of(QUILLMERE_CLI).wstring(), L"地図.xml", L"."}, scratch.path(), screen);
+    const int status = run_with_handles({QUILLMERE_CLI, "地図.xml", "."}, scratch.path(), screen, screen);
     const std::wstring shown = screen_text(screen);
 
     CloseHandle(screen);
@@ -107,7 +84,7 @@ TEST(CliOutput, LogLinesAndNoticeKeepTheirOrderInOneFile)
                                       CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(output, INVALID_HANDLE_VALUE);
 
-    const int status = run_with_output({path_of(QUILLMERE_CLI).wstring(), L"sitemap.xml", L"."}, scratch.path(), output);
+    const int status = run_with_handles({QUILLMERE_CLI, "sitemap.xml", "."}, scratch.path(), output, output);
     CloseHandle(output);
 
     EXPECT_EQ(status, 1);
