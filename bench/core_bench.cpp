@@ -75,12 +75,6 @@ RunOutcome run_once(const GeneratedSite& site)
     return update_sitemap(site.sitemap_path(), site.folder_path(), reporter, hooks);
 }
 
-class StringSink : public ByteSink {
-public:
-    std::string bytes;
-    void write(std::string_view piece) override { bytes.append(piece); }
-};
-
 // The prefixes the run writes with: the sitemap namespace is the default one.
 const PrefixTable& sitemap_prefixes()
 {

@@ -21,12 +21,6 @@ using quillmere::fuzz::require;
 
 namespace {
 
-class StringSink : public ByteSink {
-public:
-    std::string bytes;
-    void write(std::string_view piece) override { bytes += piece; }
-};
-
 void require_same_element(XmlElement a, XmlElement b)
 {
     require(a.namespace_uri() == b.namespace_uri() && a.local_name() == b.local_name(), "a name changed");

@@ -20,13 +20,6 @@ namespace {
 
 enum class RunMode { update, check };
 
-// The document for a stream is handed over whole, so that the stream never
-// sees a character cut in two.
-struct StringSink : ByteSink {
-    void write(std::string_view more) override { bytes += more; }
-    std::string bytes;
-};
-
 class UpdateRun {
 public:
     UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
@@ -181,6 +174,8 @@ private:
     void write_to(const std::string& save_path, const SitemapDocument& document) const
     {
         if (hooks_.output_stream) {
+            // Handed over whole, so that the stream never sees a character
+            // cut in two.
             StringSink text;
             write_document(document, text);
             hooks_.output_stream(text.bytes);

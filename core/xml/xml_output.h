@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -15,6 +16,12 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
+};
+
+// Keeps everything written to it: a document held whole in memory.
+struct StringSink : ByteSink {
+    void write(std::string_view more) override { bytes += more; }
+    std::string bytes;
 };
 
 enum class LineEnd { lf, crlf };

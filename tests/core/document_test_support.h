@@ -2,7 +2,6 @@
 // to a text, and a structural comparison of two trees.
 #pragma once
 
-#include "support/string_sink.h"
 #include "xml/sitemap_document.h"
 #include "xml/xml_writer.h"
 
