@@ -24,7 +24,9 @@ bool Utf8NameCheck::accepts(std::string_view name)
         throw std::bad_alloc();
     if (name.size() > INT_MAX - 3)
         return false;
-    const std::string element = "<" + std::string(name) + "/>";
+    std::string element;
+    element.reserve(name.size() + 3);
+    element.append("<").append(name).append("/>");
     return XML_Parse(parser_, element.data(), static_cast<int>(element.size()), XML_TRUE) == XML_STATUS_OK;
 }
 
