@@ -2,7 +2,9 @@
 
 #include "failure.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace quillmere {
 
@@ -59,6 +61,91 @@ private:
     size_t at_ = 0;
 };
 
+// Writes the delta form; offsets and sizes fit the four and three bytes the
+// form gives them, which the callers ensure.
+class DeltaWriter {
+public:
+    void size(std::uint64_t value)
+    {
+        while (value >= 0x80) {
+            out_.push_back(static_cast<char>((value & 0x7f) | 0x80));
+            value >>= 7;
+        }
+        out_.push_back(static_cast<char>(value));
+    }
+    void copy(std::uint32_t offset, std::uint32_t size)
+    {
+        const size_t op_at = out_.size();
+        unsigned op = 0x80;
+        out_.push_back('\0');
+        for (unsigned i = 0; i < 4; ++i) {
+            if (const unsigned byte = (offset >> (8 * i)) & 0xff) {
+                op |= 1u << i;
+                out_.push_back(static_cast<char>(byte));
+            }
+        }
+        for (unsigned i = 0; i < 3; ++i) {
+            if (const unsigned byte = (size >> (8 * i)) & 0xff) {
+                op |= 1u << (4 + i);
+                out_.push_back(static_cast<char>(byte));
+            }
+        }
+        out_[op_at] = static_cast<char>(op);
+    }
+    void insert(std::string_view bytes)
+    {
+        for (; !bytes.empty(); bytes.remove_prefix(std::min<size_t>(bytes.size(), 0x7f))) {
+            const size_t count = std::min<size_t>(bytes.size(), 0x7f);
+            out_.push_back(static_cast<char>(count));
+            out_.append(bytes.substr(0, count));
+        }
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+struct Copy {
+    size_t base_offset;
+    size_t size;
+    size_t result_offset;
+};
+
+// Where each of the delta's copies takes its bytes from and puts them.
+std::vector<Copy> copies_of(std::string_view base, std::string_view delta)
+{
+    DeltaReader reader(delta);
+    if (reader.size() != base.size())
+        malformed();
+    const std::uint64_t result_size = reader.size();
+    std::vector<Copy> copies;
+    size_t at = 0;
+    while (!reader.done()) {
+        const unsigned op = reader.byte();
+        if (op & 0x80) {
+            const size_t offset = reader.flagged_bytes(op, 0, 4);
+            size_t size = reader.flagged_bytes(op, 4, 3);
+            if (size == 0)
+                size = 0x10000;
+            if (offset > base.size() || size > base.size() - offset || size > result_size - at)
+                malformed();
+            copies.push_back({offset, size, at});
+            at += size;
+        } else if (op != 0) {
+            if (op > result_size - at)
+                malformed();
+            reader.take(op);
+            at += op;
+        } else {
+            malformed();
+        }
+    }
+    if (at != result_size)
+        malformed();
+    return copies;
+}
+
 }  // namespace
 
 std::string apply_delta(std::string_view base, std::string_view delta)
@@ -92,6 +179,38 @@ std::string apply_delta(std::string_view base, std::string_view delta)
     if (result.size() != result_size)
         malformed();
     return result;
+}
+
+std::string reverse_delta(std::string_view base, std::string_view delta, size_t result_size)
+{
+    std::vector<Copy> copies = copies_of(base, delta);
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.base_offset < b.base_offset; });
+    DeltaWriter writer;
+    writer.size(result_size);
+    writer.size(base.size());
+    // The base from its start: each stretch that a copy took is copied back
+    // from where the copy put it, each stretch that none took is inserted.
+    size_t at = 0;
+    for (const Copy& copy : copies) {
+        const size_t end = copy.base_offset + copy.size;
+        if (end <= at)
+            continue;
+        const size_t from = std::max(copy.base_offset, at);
+        writer.insert(base.substr(at, from - at));
+        for (size_t done = from; done < end;) {
+            const size_t source = copy.result_offset + (done - copy.base_offset);
+            const size_t size = std::min<size_t>(end - done, 0xffffff);
+            if (source > UINT32_MAX)
+                writer.insert(base.substr(done, size));
+            else
+                writer.copy(static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(size));
+            done += size;
+        }
+        at = end;
+    }
+    writer.insert(base.substr(at));
+    return writer.take();
 }
 
 }  // namespace quillmere

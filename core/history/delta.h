@@ -9,6 +9,7 @@
 // | insert      | 0nnnnnnn with n > 0, then n bytes                        |
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,13 @@ namespace quillmere {
 
 // Throws HistoryFailure when the delta does not fit its base or is malformed.
 std::string apply_delta(std::string_view base, std::string_view delta);
+
+// The delta that makes `base` again from `result`, where `result` came from
+// applying `delta` to `base`: the base's bytes that the delta copies are
+// copied back from the result, the rest are carried as bytes of their own.
+// A chain of deltas read from its base up can so be gone down again one
+// step at a time, as a walk from new to old asks, without keeping every
+// object on it. Throws HistoryFailure where apply_delta would.
+std::string reverse_delta(std::string_view base, std::string_view delta, size_t result_size);
 
 }  // namespace quillmere

@@ -8,6 +8,7 @@
 #include "platform/path_rules.h"
 
 #include <algorithm>
+#include <future>
 #include <unordered_set>
 
 namespace quillmere {
@@ -17,31 +18,65 @@ GitFileTimes::GitFileTimes(const std::string& folder_path)
 {
 }
 
+namespace {
+
+// What the comparison of the work tree with the index leaves: the paths that
+// differ, and the repository it opened, whose index it has read.
+struct WorkTreeChanges {
+    git::Repository repository;
+    std::unordered_set<std::string> paths;
+};
+
+// A file as HEAD's tree holds it; a path HEAD holds as a folder has none.
+struct FileAtHead {
+    std::uint32_t mode = 0;
+    git_oid id{};
+};
+
+}  // namespace
+
+// The work tree is compared with the index on a second core while the walk
+// reads the history. Each path's walk stands alone, so the walk follows
+// every path HEAD holds, and the answers for files changed in the work tree
+// or staged since HEAD are left out afterwards, against the index that the
+// comparison read. The comparison opens a repository of its own, as libgit2
+// asks of threads.
 void GitFileTimes::expect(const std::vector<std::string>& full_paths)
 {
-    git_repository* repository = work_tree_.repository.get();
-    const std::unordered_set<std::string> changed = paths_changed_in_work_tree(repository, work_tree_.folder_prefix);
+    auto comparison = std::async(std::launch::async, [this] {
+        git::Repository repository = find_repository(folder_path_);
+        std::unordered_set<std::string> paths = paths_changed_in_work_tree(repository.get(), work_tree_.folder_prefix);
+        return WorkTreeChanges{std::move(repository), std::move(paths)};
+    });
     std::unordered_set<std::string_view> seen;
     std::vector<std::string> wanted;
     std::vector<const std::string*> files;
     for (const std::string& full_path : full_paths) {
-        std::string path = path_in_repository(full_path);
-        if (!seen.insert(full_path).second || changed.contains(path))
+        if (!seen.insert(full_path).second)
             continue;
-        wanted.push_back(std::move(path));
+        wanted.push_back(path_in_repository(full_path));
         files.push_back(&full_path);
     }
+    std::vector<std::optional<FileAtHead>> at_head(wanted.size());
+    const auto follow = [&](size_t path, std::uint32_t mode, const git_oid& id) {
+        at_head[path] = FileAtHead{mode, id};
+        return true;
+    };
+    const std::vector<std::optional<std::int64_t>> times =
+        last_commit_times(work_tree_.repository.get(), wanted, follow);
+    const WorkTreeChanges changes = comparison.get();
     git_index* opened = nullptr;
-    git::check(git_repository_index(&opened, repository), "cannot read the index");
+    git::check(git_repository_index(&opened, changes.repository.get()), "cannot read the index");
     const git::Index index(opened);
     // A file staged since HEAD, or in conflict, keeps its own time too.
-    const auto same_in_index = [&](size_t path, std::uint32_t mode, const git_oid& id) {
+    const auto same_in_index = [&](size_t path) {
+        if (!at_head[path])
+            return true;
         const git_index_entry* entry = git_index_get_bypath(index.get(), wanted[path].c_str(), 0);
-        return entry && entry->mode == mode && git_oid_equal(&entry->id, &id);
+        return entry && entry->mode == at_head[path]->mode && git_oid_equal(&entry->id, &at_head[path]->id);
     };
-    const std::vector<std::optional<std::int64_t>> times = last_commit_times(repository, wanted, same_in_index);
     for (size_t i = 0; i < files.size(); ++i) {
-        if (times[i])
+        if (times[i] && !changes.paths.contains(wanted[i]) && same_in_index(i))
             commit_times_.emplace(*files[i], *times[i]);
     }
 }

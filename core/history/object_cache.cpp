@@ -40,7 +40,7 @@ const RawObject* ObjectCache::find(const Place& place)
 void ObjectCache::add(const Place& place, const RawObject& object)
 {
     const size_t size = cost_of(object);
-    if (size > budget_ / 4 || find(place) != nullptr)
+    if (size > budget_ / 2 || find(place) != nullptr)
         return;
     bytes_ += size;
     while (bytes_ > budget_ || kept_.size() - free_.size() >= slots_.size() / 2)

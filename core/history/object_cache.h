@@ -33,7 +33,8 @@ public:
 
     // Null when not kept.
     const RawObject* find(const Place& place);
-    // Objects larger than a quarter of the budget are not kept.
+    // Objects larger than half the budget are not kept: a site of tens of
+    // thousands of pages in one folder still has its folder kept.
     void add(const Place& place, const RawObject& object);
 
 private:

@@ -12,12 +12,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The trees of many commits of a site with thousands of pages, and the
-// objects along the delta chains they lie on; more speeds up a history
-// whose newer trees are kept as deltas on older ones (resolved from new to
-// old, such a chain is applied again for each older link once the budget
-// has dropped it), but costs its megabytes in every run.
-constexpr size_t cache_budget = 12 << 20;
+// The latest version of each folder that a walk goes through, whole, and
+// whatever else fits: the versions before come from them one reverse step
+// at a time, so a few versions of each busy folder are enough, and every
+// megabyte more costs every run its megabyte.
+constexpr size_t cache_budget = 6 << 20;
+// A step back down a chain is some tens of bytes for a folder's version.
+constexpr size_t reverse_budget = 4 << 20;
+
+// Going back down a chain applies one reverse delta a step; a step not kept,
+// or a long way round, leaves the read to the chain itself.
+constexpr size_t longest_way_back = 64;
 
 fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -32,7 +37,7 @@ bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type =
 }  // namespace
 
 ObjectStore::ObjectStore(git_repository* repository)
-    : cache_(cache_budget)
+    : cache_(cache_budget), reverse_deltas_(reverse_budget)
 {
     git_odb* odb = nullptr;
     git::check(git_repository_odb(&odb, repository), "cannot read the objects of the history");
@@ -70,19 +75,55 @@ RawObject ObjectStore::read(const git_oid& id)
     return read_through_libgit2(id);
 }
 
-// Goes from the entry towards the chain's end until an object is at hand,
-// then applies the deltas back up, keeping each result as the base of the
-// next. A reference delta's base is looked for by its id in the same pack;
-// one in another pack is left to libgit2, so that packs naming each other's
-// objects in a circle cannot send this reader round for ever.
 RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
+{
+    if (const RawObject* kept = cache_.find({pack, offset}))
+        return *kept;
+    if (std::optional<RawObject> object = read_by_going_back(pack, offset))
+        return std::move(*object);
+    return read_down_the_chain(pack, offset);
+}
+
+// Follows the steps back from the object to one above it that is kept,
+// then applies them from there.
+std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint64_t offset)
+{
+    std::vector<const ReverseDeltas::Step*> steps;
+    const RawObject* kept = nullptr;
+    for (std::uint64_t at = offset; kept == nullptr; at = steps.back()->newer) {
+        const ReverseDeltas::Step* step = reverse_deltas_.find({pack, at});
+        if (step == nullptr || steps.size() == longest_way_back)
+            return std::nullopt;
+        steps.push_back(step);
+        kept = cache_.find({pack, step->newer});
+    }
+    RawObject object = *kept;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        object = {(*step)->type, std::make_shared<const std::string>(apply_delta(*object.data, (*step)->delta))};
+    cache_.add({pack, offset}, object);
+    return object;
+}
+
+// Goes from the entry towards the chain's end until an object is at hand,
+// then applies the deltas back up, each result the base of the next. Of the
+// objects passed on the way only the first, a whole object that other
+// deltas may start from, is kept; each of the others is left as a step back
+// from the one above it. A reference delta's base is looked for by its id
+// in the same pack; one in another pack is left to libgit2, so that packs
+// naming each other's objects in a circle cannot send this reader round for
+// ever.
+RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
 {
     PackFile& file = packs_[pack].file;
     std::vector<std::pair<std::uint64_t, PackEntry>> deltas;
     RawObject object;
+    // Where in the pack the object that the next delta applies to lies;
+    // none for a base read through libgit2.
+    std::optional<std::uint64_t> below;
     for (;;) {
         if (const RawObject* kept = cache_.find({pack, offset})) {
             object = *kept;
+            below = offset;
             break;
         }
         const PackEntry entry = file.entry_at(offset);
@@ -91,6 +132,7 @@ RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
             // A commit is read once by the walk, which keeps what it needs.
             if (entry.type != GIT_OBJECT_COMMIT)
                 cache_.add({pack, offset}, object);
+            below = offset;
             break;
         }
         deltas.emplace_back(offset, entry);
@@ -107,9 +149,14 @@ RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
     }
     for (auto delta = deltas.rbegin(); delta != deltas.rend(); ++delta) {
         const std::string data = file.data_of(delta->second);
-        object.data = std::make_shared<const std::string>(apply_delta(*object.data, data));
-        cache_.add({pack, delta->first}, object);
+        RawObject result{object.type, std::make_shared<const std::string>(apply_delta(*object.data, data))};
+        if (below)
+            reverse_deltas_.add({pack, *below}, {delta->first, object.type, reverse_delta(*object.data, data, result.data->size())});
+        below = delta->first;
+        object = std::move(result);
     }
+    if (!deltas.empty())
+        cache_.add({pack, deltas.front().first}, object);
     return object;
 }
 

@@ -174,6 +174,21 @@ git repack -adq --depth=8 --window=20 && git prune-packed
 write index.html 2 && git add . && commit loose
 expect_git index.html pages/p1.html pages/p3.html pages/p7.html pages/p8.html pages/p40.html pages/new1.html \
   pages/new30.html
+# A folder that shrinks: a pack keeps the larger, older versions as the
+# bases of the newer ones, so the walk from new to old reads each chain
+# against its direction. Each commit is amended once, and the version it
+# replaced, kept in the pack for the reflog, lies on the chains between
+# versions the walk reads.
+start shrinking
+for n in $(seq 1 40); do write "pages/p$n.html" 1; done
+git add . && commit base
+for n in $(seq 1 30); do
+  git rm -q "pages/p$n.html" && commit "drop $n"
+  write "pages/p$((n + 5)).html" "$n" && git add .
+  GIT_COMMITTER_DATE="$clock +0000" git commit -q --amend -m "drop $n, edit"
+done
+git repack -adq --depth=8 --window=20 && git prune-packed
+expect_git pages/p31.html pages/p32.html pages/p34.html pages/p35.html pages/p36.html pages/p40.html
 cd "$out"
 cp -a packed packed-by-id && cp packed.expected packed-by-id.expected
 git -C packed-by-id -c repack.useDeltaBaseOffset=false repack -adfq --depth=8 --window=20

@@ -126,6 +126,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike
         {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
         {"packed-by-id", "packed-by-id"},       // deltas whose bases are named by id
+        {"shrinking", "shrinking"},             // a folder's versions read against their chain's direction
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
     };

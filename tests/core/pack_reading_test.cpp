@@ -57,6 +57,37 @@ TEST(Delta, CopiesAndInsertsOrRefusesWhatDoesNotFit)
     }
 }
 
+// Going back down a chain: the reverse of a delta, applied to its result,
+// gives the base again, whatever the delta copies, skips, repeats or
+// reorders of it.
+TEST(Delta, ReverseGivesTheBaseBackFromTheResult)
+{
+    const std::string base = "<p>old page</p>\n";  // 16 bytes
+    std::string big_base(0x20000 + 8, 'x');
+    big_base[0x10004] = 'y';
+    struct Case {
+        const char* name;
+        std::string base;
+        std::string delta;
+    };
+    const Case cases[] = {
+        {"copy all", base, "\x10\x10\x90\x10"s},
+        {"insert only", base, "\x10\x02\x02hi"s},
+        {"copy, insert, copy", base, "\x10\x10\x90\x03\x04new \x91\x07\x09"s},
+        {"the middle left out", base, "\x10\x06\x90\x03\x91\x0d\x03"s},
+        {"copies in reverse order", base, "\x10\x10\x91\x08\x08\x90\x08"s},
+        {"one stretch copied twice", base, "\x10\x0b\x91\x03\x03\x91\x03\x03\x05 page"s},
+        {"copies overlapping", base, "\x10\x0a\x91\x02\x06\x91\x04\x04"s},
+        {"a copy of 0x10000 bytes, its size left out", big_base, "\x88\x80\x08\x80\x80\x04\x81\x08"s},
+        {"empty result", base, "\x10\x00"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string result = apply_delta(c.base, c.delta);
+        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta, result.size())), c.base);
+    }
+}
+
 // Many more objects pass through than the budget holds, in a fixed order
 // that comes back to some places: whatever is found must be the object
 // added at that place, the latest addition is always found, and what stays
