@@ -106,20 +106,19 @@ private:
     std::string out_;
 };
 
-struct Copy {
-    size_t base_offset;
-    size_t size;
-    size_t result_offset;
-};
-
-// Where each of the delta's copies takes its bytes from and puts them.
-std::vector<Copy> copies_of(std::string_view base, std::string_view delta)
+// Reads the delta's operations in order, each checked against the base and
+// the result's announced size, and hands them to `to`: to.start(result
+// size), then to.copy(base offset, size, result offset) or to.insert(bytes).
+template <class Visitor>
+void read_delta(std::string_view base, std::string_view delta, Visitor& to)
 {
     DeltaReader reader(delta);
     if (reader.size() != base.size())
         malformed();
     const std::uint64_t result_size = reader.size();
-    std::vector<Copy> copies;
+    if (result_size > std::string().max_size())
+        malformed();
+    to.start(static_cast<size_t>(result_size));
     size_t at = 0;
     while (!reader.done()) {
         const unsigned op = reader.byte();
@@ -130,12 +129,12 @@ std::vector<Copy> copies_of(std::string_view base, std::string_view delta)
                 size = 0x10000;
             if (offset > base.size() || size > base.size() - offset || size > result_size - at)
                 malformed();
-            copies.push_back({offset, size, at});
+            to.copy(offset, size, at);
             at += size;
         } else if (op != 0) {
             if (op > result_size - at)
                 malformed();
-            reader.take(op);
+            to.insert(reader.take(op));
             at += op;
         } else {
             malformed();
@@ -143,56 +142,58 @@ std::vector<Copy> copies_of(std::string_view base, std::string_view delta)
     }
     if (at != result_size)
         malformed();
-    return copies;
 }
+
+class Result {
+public:
+    explicit Result(std::string_view base) : base_(base) {}
+    void start(size_t size) { result_.reserve(size); }
+    void copy(size_t offset, size_t size, size_t) { result_.append(base_.substr(offset, size)); }
+    void insert(std::string_view bytes) { result_.append(bytes); }
+    std::string take() { return std::move(result_); }
+
+private:
+    std::string_view base_;
+    std::string result_;
+};
+
+// Where each of the delta's copies takes its bytes from and puts them.
+struct Copies {
+    struct Copy {
+        size_t base_offset;
+        size_t size;
+        size_t result_offset;
+    };
+    std::vector<Copy> copies;
+
+    void start(size_t) {}
+    void copy(size_t offset, size_t size, size_t at) { copies.push_back({offset, size, at}); }
+    void insert(std::string_view) {}
+};
 
 }  // namespace
 
 std::string apply_delta(std::string_view base, std::string_view delta)
 {
-    DeltaReader reader(delta);
-    if (reader.size() != base.size())
-        malformed();
-    const std::uint64_t result_size = reader.size();
-    if (result_size > std::string().max_size())
-        malformed();
-    std::string result;
-    result.reserve(static_cast<size_t>(result_size));
-    while (!reader.done()) {
-        const unsigned op = reader.byte();
-        if (op & 0x80) {
-            const size_t offset = reader.flagged_bytes(op, 0, 4);
-            size_t size = reader.flagged_bytes(op, 4, 3);
-            if (size == 0)
-                size = 0x10000;
-            if (offset > base.size() || size > base.size() - offset || size > result_size - result.size())
-                malformed();
-            result.append(base.substr(offset, size));
-        } else if (op != 0) {
-            if (op > result_size - result.size())
-                malformed();
-            result.append(reader.take(op));
-        } else {
-            malformed();
-        }
-    }
-    if (result.size() != result_size)
-        malformed();
-    return result;
+    Result result(base);
+    read_delta(base, delta, result);
+    return result.take();
 }
 
 std::string reverse_delta(std::string_view base, std::string_view delta, size_t result_size)
 {
-    std::vector<Copy> copies = copies_of(base, delta);
+    Copies read;
+    read_delta(base, delta, read);
+    std::vector<Copies::Copy>& copies = read.copies;
     std::sort(copies.begin(), copies.end(),
-              [](const Copy& a, const Copy& b) { return a.base_offset < b.base_offset; });
+              [](const Copies::Copy& a, const Copies::Copy& b) { return a.base_offset < b.base_offset; });
     DeltaWriter writer;
     writer.size(result_size);
     writer.size(base.size());
     // The base from its start: each stretch that a copy took is copied back
     // from where the copy put it, each stretch that none took is inserted.
     size_t at = 0;
-    for (const Copy& copy : copies) {
+    for (const Copies::Copy& copy : copies) {
         const size_t end = copy.base_offset + copy.size;
         if (end <= at)
             continue;
