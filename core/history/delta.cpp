@@ -157,7 +157,8 @@ private:
     std::string result_;
 };
 
-// Where each of the delta's copies takes its bytes from and puts them.
+// Where each of the delta's copies takes its bytes from and puts them, and
+// the result's size.
 struct Copies {
     struct Copy {
         size_t base_offset;
@@ -165,8 +166,9 @@ struct Copies {
         size_t result_offset;
     };
     std::vector<Copy> copies;
+    size_t result_size = 0;
 
-    void start(size_t) {}
+    void start(size_t size) { result_size = size; }
     void copy(size_t offset, size_t size, size_t at) { copies.push_back({offset, size, at}); }
     void insert(std::string_view) {}
 };
@@ -180,7 +182,7 @@ std::string apply_delta(std::string_view base, std::string_view delta)
     return result.take();
 }
 
-std::string reverse_delta(std::string_view base, std::string_view delta, size_t result_size)
+std::string reverse_delta(std::string_view base, std::string_view delta)
 {
     Copies read;
     read_delta(base, delta, read);
@@ -188,7 +190,7 @@ std::string reverse_delta(std::string_view base, std::string_view delta, size_t 
     std::sort(copies.begin(), copies.end(),
               [](const Copies::Copy& a, const Copies::Copy& b) { return a.base_offset < b.base_offset; });
     DeltaWriter writer;
-    writer.size(result_size);
+    writer.size(read.result_size);
     writer.size(base.size());
     // The base from its start: each stretch that a copy took is copied back
     // from where the copy put it, each stretch that none took is inserted.

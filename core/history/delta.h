@@ -9,7 +9,6 @@
 // | insert      | 0nnnnnnn with n > 0, then n bytes                        |
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +23,6 @@ std::string apply_delta(std::string_view base, std::string_view delta);
 // A chain of deltas read from its base up can so be gone down again one
 // step at a time, as a walk from new to old asks, without keeping every
 // object on it. Throws HistoryFailure where apply_delta would.
-std::string reverse_delta(std::string_view base, std::string_view delta, size_t result_size);
+std::string reverse_delta(std::string_view base, std::string_view delta);
 
 }  // namespace quillmere

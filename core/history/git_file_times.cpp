@@ -27,12 +27,6 @@ struct WorkTreeChanges {
     std::unordered_set<std::string> paths;
 };
 
-// A file as HEAD's tree holds it; a path HEAD holds as a folder has none.
-struct FileAtHead {
-    std::uint32_t mode = 0;
-    git_oid id{};
-};
-
 }  // namespace
 
 // The work tree is compared with the index on a second core while the walk
@@ -57,27 +51,22 @@ void GitFileTimes::expect(const std::vector<std::string>& full_paths)
         wanted.push_back(path_in_repository(full_path));
         files.push_back(&full_path);
     }
-    std::vector<std::optional<FileAtHead>> at_head(wanted.size());
-    const auto follow = [&](size_t path, std::uint32_t mode, const git_oid& id) {
-        at_head[path] = FileAtHead{mode, id};
-        return true;
-    };
-    const std::vector<std::optional<std::int64_t>> times =
-        last_commit_times(work_tree_.repository.get(), wanted, follow);
+    const std::vector<std::optional<LastCommit>> commits = last_commits(work_tree_.repository.get(), wanted);
     const WorkTreeChanges changes = comparison.get();
     git_index* opened = nullptr;
     git::check(git_repository_index(&opened, changes.repository.get()), "cannot read the index");
     const git::Index index(opened);
     // A file staged since HEAD, or in conflict, keeps its own time too.
     const auto same_in_index = [&](size_t path) {
-        if (!at_head[path])
+        const std::optional<FileAtHead>& file = commits[path]->file;
+        if (!file)
             return true;
         const git_index_entry* entry = git_index_get_bypath(index.get(), wanted[path].c_str(), 0);
-        return entry && entry->mode == at_head[path]->mode && git_oid_equal(&entry->id, &at_head[path]->id);
+        return entry && entry->mode == file->mode && git_oid_equal(&entry->id, &file->id);
     };
     for (size_t i = 0; i < files.size(); ++i) {
-        if (times[i] && !changes.paths.contains(wanted[i]) && same_in_index(i))
-            commit_times_.emplace(*files[i], *times[i]);
+        if (commits[i] && !changes.paths.contains(wanted[i]) && same_in_index(i))
+            commit_times_.emplace(*files[i], commits[i]->time);
     }
 }
 

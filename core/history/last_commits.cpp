@@ -36,6 +36,13 @@ struct OidEqual {
     bool operator()(const git_oid& a, const git_oid& b) const { return git_oid_equal(&a, &b); }
 };
 
+std::optional<FileAtHead> file_at_head(const TreeEntry& entry)
+{
+    if (entry.is_folder())
+        return std::nullopt;
+    return FileAtHead{entry.mode, entry.oid()};
+}
+
 PathParts parts_of(const std::string& path)
 {
     PathParts parts;
@@ -55,14 +62,14 @@ struct Tree {
 
 class HistoryWalk {
 public:
-    HistoryWalk(git_repository* repository, const std::vector<std::string>& paths, const FollowAtHead& follow)
-        : repository_(repository), objects_(repository), follow_(follow), times_(paths.size())
+    HistoryWalk(git_repository* repository, const std::vector<std::string>& paths)
+        : repository_(repository), objects_(repository), commits_(paths.size())
     {
         for (const std::string& path : paths)
             parts_.push_back(parts_of(path));
     }
 
-    std::vector<std::optional<std::int64_t>> run()
+    std::vector<std::optional<LastCommit>> run()
     {
         git_oid head;
         git::check(git_reference_name_to_id(&head, repository_, "HEAD"), "cannot read HEAD");
@@ -76,7 +83,7 @@ public:
             queue_.pop();
             visit(id);
         }
-        return std::move(times_);
+        return std::move(commits_);
     }
 
 private:
@@ -136,19 +143,18 @@ private:
         return tree;
     }
 
-    // The paths HEAD's tree holds and the walk is to follow; the others
-    // have no commit.
+    // The paths HEAD's tree holds, each with its file there; the others have
+    // no commit.
     PathTree paths_held(const Tree& head_tree)
     {
         PathTree paths;
         for (size_t path = 0; path < parts_.size(); ++path)
             paths.insert(parts_[path], static_cast<int>(path));
-        std::vector<bool> held(parts_.size());
-        held_at_head_ = &held;
+        reading_head_ = true;
         differing(head_tree, Tree{}, paths);
-        held_at_head_ = nullptr;
+        reading_head_ = false;
         for (size_t path = 0; path < parts_.size(); ++path) {
-            if (!held[path])
+            if (!commits_[path])
                 paths.erase(parts_[path]);
         }
         return paths;
@@ -205,8 +211,8 @@ private:
         const PathTree::Node& child = *found->second;
         if (child.path >= 0)
             paths.push_back(child.path);
-        if (child.path >= 0 && held_at_head_ && in_a)
-            (*held_at_head_)[child.path] = in_a->is_folder() || follow_(child.path, in_a->mode, in_a->oid());
+        if (child.path >= 0 && reading_head_ && in_a)
+            commits_[child.path] = LastCommit{0, file_at_head(*in_a)};
         if (!child.children.empty())
             collect_differing(subtree_of(in_a), subtree_of(in_b), child, paths);
     }
@@ -231,7 +237,7 @@ private:
         Waiting waiting = std::move(waiting_.extract(id).mapped());
         std::vector<int> changed = pass_unchanged(waiting.commit, waiting.tree, std::move(waiting.paths));
         for (const int path : changed)
-            times_[path] = waiting.commit.time;
+            commits_[path]->time = waiting.commit.time;
     }
 
     // Hands each path to the first parent that holds it as the commit does
@@ -257,11 +263,10 @@ private:
 
     git_repository* repository_;
     ObjectStore objects_;
-    const FollowAtHead& follow_;
-    // While HEAD's tree is read: for each path, whether it is held and followed.
-    std::vector<bool>* held_at_head_ = nullptr;
+    // True while HEAD's tree is read, which gives each path it holds its entry.
+    bool reading_head_ = false;
     std::vector<PathParts> parts_;
-    std::vector<std::optional<std::int64_t>> times_;
+    std::vector<std::optional<LastCommit>> commits_;
     std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;
     std::priority_queue<Queued> queue_;
     std::uint64_t next_order_ = 0;
@@ -269,11 +274,9 @@ private:
 
 }  // namespace
 
-std::vector<std::optional<std::int64_t>> last_commit_times(git_repository* repository,
-                                                            const std::vector<std::string>& paths,
-                                                            const FollowAtHead& follow)
+std::vector<std::optional<LastCommit>> last_commits(git_repository* repository, const std::vector<std::string>& paths)
 {
-    return HistoryWalk(repository, paths, follow).run();
+    return HistoryWalk(repository, paths).run();
 }
 
 }  // namespace quillmere

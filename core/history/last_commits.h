@@ -5,23 +5,26 @@
 #include <git2.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quillmere {
 
-// Whether the walk follows a path (by its number), given the file HEAD holds
-// there: its mode and object. A folder at a wanted path is not asked.
-using FollowAtHead = std::function<bool(size_t path, std::uint32_t mode, const git_oid& id)>;
+// A file as HEAD's tree holds it.
+struct FileAtHead {
+    std::uint32_t mode = 0;
+    git_oid id{};
+};
 
-// For each path (from the work tree's root, "/"-separated) the committer
-// time of that commit, in seconds since 1970; none for a path that HEAD's
-// tree does not hold or that `follow` turns down. Reads only as far back as
-// the oldest answer lies.
-std::vector<std::optional<std::int64_t>> last_commit_times(git_repository* repository,
-                                                            const std::vector<std::string>& paths,
-                                                            const FollowAtHead& follow);
+struct LastCommit {
+    std::int64_t time = 0;          // the committer's, in seconds since 1970
+    std::optional<FileAtHead> file;  // none where HEAD holds a folder at the path
+};
+
+// For each path (from the work tree's root, "/"-separated) that commit, and
+// the path's entry at HEAD; none for a path that HEAD's tree does not hold.
+// Reads only as far back as the oldest answer lies.
+std::vector<std::optional<LastCommit>> last_commits(git_repository* repository, const std::vector<std::string>& paths);
 
 }  // namespace quillmere

@@ -20,8 +20,7 @@ ObjectCache::ObjectCache(size_t budget) : budget_(budget), slots_(slot_count, no
 
 size_t ObjectCache::slot_of(const Place& place) const
 {
-    const std::uint64_t key = place.offset ^ (std::uint64_t{place.pack} << 56);
-    return static_cast<size_t>((key * 0x9e3779b97f4a7c15u) >> 40) & (slots_.size() - 1);
+    return static_cast<size_t>((place.key() * 0x9e3779b97f4a7c15u) >> 40) & (slots_.size() - 1);
 }
 
 const RawObject* ObjectCache::find(const Place& place)

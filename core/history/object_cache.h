@@ -29,6 +29,9 @@ public:
     struct Place {
         size_t pack;
         std::uint64_t offset;
+
+        // One number for both: packs are few and offsets below 2^56.
+        std::uint64_t key() const { return offset ^ (std::uint64_t{pack} << 56); }
     };
 
     // Null when not kept.

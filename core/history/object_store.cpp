@@ -150,10 +150,8 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
     for (auto delta = deltas.rbegin(); delta != deltas.rend(); ++delta) {
         const std::string data = file.data_of(delta->second);
         RawObject result{object.type, std::make_shared<const std::string>(apply_delta(*object.data, data))};
-        if (below) {
-            reverse_deltas_.add({pack, *below},
-                                {delta->first, object.type, reverse_delta(*object.data, data, result.data->size())});
-        }
+        if (below)
+            reverse_deltas_.add({pack, *below}, {delta->first, object.type, reverse_delta(*object.data, data)});
         below = delta->first;
         object = std::move(result);
     }

@@ -7,13 +7,13 @@ size_t ReverseDeltas::cost_of(const Step& step) { return step.delta.capacity() +
 
 const ReverseDeltas::Step* ReverseDeltas::find(const ObjectCache::Place& place) const
 {
-    const auto found = steps_.find(key_of(place));
+    const auto found = steps_.find(place.key());
     return found == steps_.end() ? nullptr : &found->second;
 }
 
 void ReverseDeltas::add(const ObjectCache::Place& place, Step&& step)
 {
-    const std::uint64_t key = key_of(place);
+    const std::uint64_t key = place.key();
     if (cost_of(step) > budget_ / 4 || steps_.count(key) != 0)
         return;
     bytes_ += cost_of(step);

@@ -32,10 +32,6 @@ public:
     void add(const ObjectCache::Place& place, Step&& step);
 
 private:
-    static std::uint64_t key_of(const ObjectCache::Place& place)
-    {
-        return place.offset ^ (std::uint64_t{place.pack} << 56);
-    }
     static size_t cost_of(const Step& step);
 
     size_t budget_;

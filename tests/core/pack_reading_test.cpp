@@ -84,7 +84,7 @@ TEST(Delta, ReverseGivesTheBaseBackFromTheResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string result = apply_delta(c.base, c.delta);
-        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta, result.size())), c.base);
+        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta)), c.base);
     }
 }
 
