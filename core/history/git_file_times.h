@@ -4,12 +4,13 @@
 // modification time.
 #pragma once
 
+#include "history/path_tree.h"
 #include "history/work_tree.h"
 #include "lastmod/file_times.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace quillmere {
@@ -22,7 +23,7 @@ public:
 
     bool answers_all_at_once() const override { return true; }
     // Every path must begin with the folder's path as given, as the run's do.
-    void expect(const std::vector<std::string>& full_paths) override;
+    void expect(std::vector<std::string> full_paths) override;
     Instant time_of(const std::string& full_path) override;
 
 private:
@@ -30,7 +31,10 @@ private:
 
     std::string folder_path_;
     WorkTree work_tree_;
-    std::unordered_map<std::string, std::int64_t> commit_times_;  // by full path
+    // The expected files by their paths in the repository, and the commit
+    // time of each by its number there, where the time is the file's.
+    std::optional<PathTree> files_;
+    std::vector<std::optional<std::int64_t>> commit_times_;
 };
 
 }  // namespace quillmere

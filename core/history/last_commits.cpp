@@ -36,22 +36,11 @@ struct OidEqual {
     bool operator()(const git_oid& a, const git_oid& b) const { return git_oid_equal(&a, &b); }
 };
 
-std::optional<FileAtHead> file_at_head(const TreeEntry& entry)
+std::optional<FileEntry> file_at_head(const TreeEntry& entry)
 {
     if (entry.is_folder())
         return std::nullopt;
-    return FileAtHead{entry.mode, entry.oid()};
-}
-
-PathParts parts_of(const std::string& path)
-{
-    PathParts parts;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+    return FileEntry{entry.mode, entry.oid()};
 }
 
 // A tree's id and content; a tree without content holds nothing.
@@ -62,11 +51,9 @@ struct Tree {
 
 class HistoryWalk {
 public:
-    HistoryWalk(git_repository* repository, const std::vector<std::string>& paths)
-        : repository_(repository), objects_(repository), commits_(paths.size())
+    HistoryWalk(git_repository* repository, const PathTree& paths)
+        : repository_(repository), objects_(repository), paths_(paths), commits_(paths.size())
     {
-        for (const std::string& path : paths)
-            parts_.push_back(parts_of(path));
     }
 
     std::vector<std::optional<LastCommit>> run()
@@ -75,7 +62,7 @@ public:
         git::check(git_reference_name_to_id(&head, repository_, "HEAD"), "cannot read HEAD");
         CommitFields commit = commit_at(head);
         Tree tree = tree_at(commit.tree);
-        PathTree held = paths_held(tree);
+        PathSet held = paths_held(tree);
         if (!held.empty())
             wait_at(head, std::move(commit), std::move(tree), std::move(held));
         while (!queue_.empty()) {
@@ -99,7 +86,7 @@ private:
     };
 
     struct Waiting {
-        PathTree paths;
+        PathSet paths;
         CommitFields commit;
         Tree tree;
     };
@@ -135,44 +122,31 @@ private:
         return git_oid_tostr(hex, sizeof hex, &id);
     }
 
-    PathTree tree_of_paths(const std::vector<int>& paths) const
+    // The paths HEAD's tree holds, each with its file there; the others
+    // have no commit.
+    PathSet paths_held(const Tree& head_tree)
     {
-        PathTree tree;
-        for (const int path : paths)
-            tree.insert(parts_[path], path);
-        return tree;
-    }
-
-    // The paths HEAD's tree holds, each with its file there; the others have
-    // no commit.
-    PathTree paths_held(const Tree& head_tree)
-    {
-        PathTree paths;
-        for (size_t path = 0; path < parts_.size(); ++path)
-            paths.insert(parts_[path], static_cast<int>(path));
         reading_head_ = true;
-        differing(head_tree, Tree{}, paths);
+        PathSet held = differing(head_tree, Tree{}, paths_.all());
         reading_head_ = false;
-        for (size_t path = 0; path < parts_.size(); ++path) {
-            if (!commits_[path])
-                paths.erase(parts_[path]);
-        }
-        return paths;
+        return held;
     }
 
-    // The paths of `wanted` whose entries differ between trees a and b.
-    // Folders equal on both sides are not entered.
-    std::vector<int> differing(const Tree& a, const Tree& b, const PathTree& wanted)
+    // The paths of `wanted` whose entries differ between trees a and b, in
+    // order. Folders equal on both sides are not entered.
+    PathSet differing(const Tree& a, const Tree& b, const PathSet& wanted)
     {
-        std::vector<int> paths;
-        collect_differing(a, b, wanted.root(), paths);
+        PathSet paths;
+        collect_differing(a, b, paths_.root(), wanted, paths);
+        std::sort(paths.begin(), paths.end());
         return paths;
     }
 
     // Both trees' entries side by side in their sorted order, as git's own
     // diff reads them, so only the entries that differ are looked for among
     // the wanted; runs of equal entries are passed over on both sides.
-    void collect_differing(const Tree& a, const Tree& b, const PathTree::Node& node, std::vector<int>& paths)
+    void collect_differing(const Tree& a, const Tree& b, const PathTree::Node& node,
+                           std::span<const PathNumber> wanted, PathSet& paths)
     {
         if (a.content && b.content && git_oid_equal(&a.id, &b.id))
             return;
@@ -193,36 +167,38 @@ private:
             if (order >= 0)
                 rest_b = after_b;
             if (order < 0)
-                collect_entry(&in_a, nullptr, node, paths);
+                collect_entry(&in_a, nullptr, node, wanted, paths);
             else if (order > 0)
-                collect_entry(nullptr, &in_b, node, paths);
+                collect_entry(nullptr, &in_b, node, wanted, paths);
             else if (!in_a.same_as(in_b))
-                collect_entry(&in_a, &in_b, node, paths);
+                collect_entry(&in_a, &in_b, node, wanted, paths);
         }
     }
 
     // Entries of one name that differ, either of them absent.
     void collect_entry(const TreeEntry* in_a, const TreeEntry* in_b, const PathTree::Node& node,
-                       std::vector<int>& paths)
+                       std::span<const PathNumber> wanted, PathSet& paths)
     {
-        const auto found = node.children.find((in_a ? in_a : in_b)->name);
-        if (found == node.children.end())
+        const PathTree::Node* child = paths_.child(node, (in_a ? in_a : in_b)->name);
+        if (child == nullptr)
             return;
-        const PathTree::Node& child = *found->second;
-        if (child.path >= 0)
-            paths.push_back(child.path);
-        if (child.path >= 0 && reading_head_ && in_a)
-            commits_[child.path] = LastCommit{0, file_at_head(*in_a)};
-        if (!child.children.empty())
-            collect_differing(subtree_of(in_a), subtree_of(in_b), child, paths);
+        std::span<const PathNumber> below = PathTree::below(*child, wanted);
+        if (!below.empty() && child->is_path && below.front() == child->first_path) {
+            paths.push_back(child->first_path);
+            if (reading_head_ && in_a)
+                commits_[child->first_path] = LastCommit{0, file_at_head(*in_a)};
+            below = below.subspan(1);
+        }
+        if (!below.empty())
+            collect_differing(subtree_of(in_a), subtree_of(in_b), *child, below, paths);
     }
 
     // The commit and its tree were read when it was reached, as a parent,
     // and are kept until it is visited rather than read again.
-    void wait_at(const git_oid& id, CommitFields&& commit, Tree&& tree, PathTree&& paths)
+    void wait_at(const git_oid& id, CommitFields&& commit, Tree&& tree, PathSet&& paths)
     {
         const auto [waiting, added] = waiting_.try_emplace(id);
-        waiting->second.paths.merge(std::move(paths));
+        waiting->second.paths = joined(std::move(paths), waiting->second.paths);
         // A commit seen before comes again only where committer times run
         // backwards along the history; it then answers for the new paths.
         if (!added)
@@ -235,37 +211,36 @@ private:
     void visit(const git_oid& id)
     {
         Waiting waiting = std::move(waiting_.extract(id).mapped());
-        std::vector<int> changed = pass_unchanged(waiting.commit, waiting.tree, std::move(waiting.paths));
-        for (const int path : changed)
+        const PathSet changed = pass_unchanged(waiting.commit, waiting.tree, std::move(waiting.paths));
+        for (const PathNumber path : changed)
             commits_[path]->time = waiting.commit.time;
     }
 
     // Hands each path to the first parent that holds it as the commit does
     // and gives back the paths that no parent holds so.
-    std::vector<int> pass_unchanged(const CommitFields& commit, const Tree& tree, PathTree&& paths)
+    PathSet pass_unchanged(const CommitFields& commit, const Tree& tree, PathSet&& paths)
     {
         if (commit.parents.empty())
             return differing(tree, Tree{}, paths);
-        std::vector<int> changed;
+        PathSet changed;
         for (size_t number = 0; number < commit.parents.size() && !paths.empty(); ++number) {
             const git_oid& parent_id = commit.parents[number];
             CommitFields parent = commit_at(parent_id);
             Tree parent_tree = tree_at(parent.tree);
             changed = differing(tree, parent_tree, paths);
-            for (const int path : changed)
-                paths.erase(parts_[path]);
+            paths = without(std::move(paths), changed);
             if (!paths.empty())
                 wait_at(parent_id, std::move(parent), std::move(parent_tree), std::move(paths));
-            paths = tree_of_paths(changed);
+            paths = changed;
         }
         return changed;
     }
 
     git_repository* repository_;
     ObjectStore objects_;
-    // True while HEAD's tree is read, which gives each path it holds its entry.
+    const PathTree& paths_;
+    // True while HEAD's tree is read, which gives each path it holds its file.
     bool reading_head_ = false;
-    std::vector<PathParts> parts_;
     std::vector<std::optional<LastCommit>> commits_;
     std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;
     std::priority_queue<Queued> queue_;
@@ -274,7 +249,7 @@ private:
 
 }  // namespace
 
-std::vector<std::optional<LastCommit>> last_commits(git_repository* repository, const std::vector<std::string>& paths)
+std::vector<std::optional<LastCommit>> last_commits(git_repository* repository, const PathTree& paths)
 {
     return HistoryWalk(repository, paths).run();
 }

@@ -1,60 +1,136 @@
 #include "history/path_tree.h"
 
-#include <utility>
+#include <algorithm>
+#include <numeric>
 
 namespace quillmere {
 
 namespace {
 
-// True when `node` is left empty.
-bool erase_below(PathTree::Node& node, const PathParts& parts, size_t depth)
+// The tree's order: part by part, so "/" sorts before every other byte and
+// a folder's paths stay together ("a/b" before "a-b" and "a.txt").
+bool before(std::string_view a, std::string_view b)
 {
-    if (depth == parts.size()) {
-        node.path = -1;
-        return node.children.empty();
-    }
-    const auto child = node.children.find(parts[depth]);
-    if (child != node.children.end() && erase_below(*child->second, parts, depth + 1))
-        node.children.erase(child);
-    return node.path < 0 && node.children.empty();
+    const auto key = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return key(x) < key(y); });
 }
 
-void merge_into(PathTree::Node& into, PathTree::Node& from)
+std::string_view part_at(std::string_view path, size_t start)
 {
-    if (from.path >= 0)
-        into.path = from.path;
-    for (auto& [name, child] : from.children) {
-        std::unique_ptr<PathTree::Node>& slot = into.children[name];
-        if (slot)
-            merge_into(*slot, *child);
-        else
-            slot = std::move(child);
-    }
+    return path.substr(start, std::min(path.find('/', start), path.size()) - start);
 }
 
 }  // namespace
 
-void PathTree::insert(const PathParts& parts, int path)
+// Built breadth first, so that the children of each node lie side by side.
+// All paths below a node begin with the same parts, so a node is known by
+// where its paths' next part starts.
+PathTree::PathTree(const std::vector<std::string>& paths)
 {
-    Node* node = &root_;
-    for (const std::string& part : parts) {
-        std::unique_ptr<Node>& child = node->children[part];
-        if (!child)
-            child = std::make_unique<Node>();
-        node = child.get();
+    std::vector<std::string_view> sorted(paths.begin(), paths.end());
+    std::sort(sorted.begin(), sorted.end(), before);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    size_t length = 0;
+    for (const std::string_view path : sorted)
+        length += path.size();
+    text_.reserve(length);
+    for (std::string_view& path : sorted) {
+        const size_t start = text_.size();
+        text_ += path;
+        path = std::string_view(text_).substr(start);
     }
-    node->path = path;
+    struct Pending {
+        std::uint32_t node;
+        size_t name_end;  // where the node's own path ends in each of its paths
+    };
+    nodes_.push_back({{}, 0, 0, 0, static_cast<PathNumber>(sorted.size())});
+    std::vector<Pending> pending{{0, 0}};
+    for (size_t next = 0; next < pending.size(); ++next) {
+        const auto [number, name_end] = pending[next];
+        PathNumber path = nodes_[number].first_path;
+        const PathNumber end = nodes_[number].end_path;
+        nodes_[number].is_path = path < end && sorted[path].size() == name_end;
+        if (nodes_[number].is_path)
+            ++path;
+        const size_t start = number == 0 ? 0 : name_end + 1;
+        nodes_[number].first_child = static_cast<std::uint32_t>(nodes_.size());
+        while (path < end) {
+            const std::string_view name = part_at(sorted[path], start);
+            PathNumber group_end = path + 1;
+            while (group_end < end && part_at(sorted[group_end], start) == name)
+                ++group_end;
+            pending.push_back({static_cast<std::uint32_t>(nodes_.size()), start + name.size()});
+            nodes_.push_back({name, 0, 0, path, group_end});
+            path = group_end;
+        }
+        nodes_[number].end_child = static_cast<std::uint32_t>(nodes_.size());
+    }
 }
 
-void PathTree::erase(const PathParts& parts) { erase_below(root_, parts, 0); }
-
-void PathTree::merge(PathTree&& other)
+PathSet PathTree::all() const
 {
-    if (empty())
-        std::swap(root_, other.root_);
-    else
-        merge_into(root_, other.root_);
-    other.root_.children.clear();
+    PathSet paths(size());
+    std::iota(paths.begin(), paths.end(), PathNumber{0});
+    return paths;
+}
+
+// Names without "/" sort part by part as plain bytes.
+const PathTree::Node* PathTree::child(const Node& node, std::string_view name) const
+{
+    const auto first = nodes_.begin() + node.first_child, last = nodes_.begin() + node.end_child;
+    const auto found = std::lower_bound(first, last, name, [](const Node& n, std::string_view v) { return n.name < v; });
+    return found != last && found->name == name ? &*found : nullptr;
+}
+
+std::optional<PathNumber> PathTree::find(std::string_view path) const
+{
+    const Node* node = &root();
+    for (size_t start = 0; node && !path.empty() && start <= path.size();) {
+        const std::string_view name = part_at(path, start);
+        node = child(*node, name);
+        start += name.size() + 1;
+    }
+    if (node == nullptr || !node->is_path)
+        return std::nullopt;
+    return node->first_path;
+}
+
+std::span<const PathNumber> PathTree::below(const Node& node, std::span<const PathNumber> paths)
+{
+    const auto first = std::lower_bound(paths.begin(), paths.end(), node.first_path);
+    const auto last = std::lower_bound(first, paths.end(), node.end_path);
+    return {first, last};
+}
+
+// In place from the first path taken, as most steps of a walk take a few
+// paths out of many.
+PathSet without(PathSet&& from, const PathSet& taken)
+{
+    if (taken.empty())
+        return std::move(from);
+    auto out = std::lower_bound(from.begin(), from.end(), taken.front());
+    auto next_taken = taken.begin();
+    for (auto in = out; in != from.end(); ++in) {
+        while (next_taken != taken.end() && *next_taken < *in)
+            ++next_taken;
+        if (next_taken == taken.end() || *next_taken != *in)
+            *out++ = *in;
+    }
+    from.erase(out, from.end());
+    return std::move(from);
+}
+
+PathSet joined(PathSet&& a, const PathSet& b)
+{
+    if (b.empty())
+        return std::move(a);
+    if (a.empty())
+        return b;
+    PathSet both;
+    both.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+    return both;
 }
 
 }  // namespace quillmere

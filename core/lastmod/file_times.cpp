@@ -4,7 +4,7 @@
 
 namespace quillmere {
 
-void FileTimes::expect(const std::vector<std::string>&) {}
+void FileTimes::expect(std::vector<std::string>) {}
 
 Instant FileSystemTimes::time_of(const std::string& full_path)
 {

@@ -14,9 +14,10 @@ public:
     virtual ~FileTimes() = default;
     // A source that answers for many files at once more cheaply than for each
     // alone says so; the run then calls expect once, before the first
-    // time_of, with the file of every entry, found or not.
+    // time_of, with the file of every entry, found or not; the source may
+    // keep them or let them go.
     virtual bool answers_all_at_once() const { return false; }
-    virtual void expect(const std::vector<std::string>& full_paths);
+    virtual void expect(std::vector<std::string> full_paths);
     // The whole-second time of a file the run has found. Throws Failure
     // (never DateFormatFailure) when there is none.
     virtual Instant time_of(const std::string& full_path) = 0;

@@ -139,9 +139,11 @@ write README.md 2 && git add . && commit readme
 start worktree
 mkdir -p "$out/outside" && write "$out/outside/page.html" outside
 write clean.html 1 && write dirty.html 1 && write staged.html 1 && write .gitignore ignored.html
+write staged-mode.sh 1
 ln -s ../outside linked
 git add . && commit base
 write dirty.html 2 && write staged.html 2 && git add staged.html
+chmod +x staged-mode.sh && git add staged-mode.sh
 write untracked.html 1 && write ignored.html 1
 expect_git clean.html
 expect_file_time 1600000001 dirty.html
@@ -149,6 +151,18 @@ expect_file_time 1600000002 staged.html
 expect_file_time 1600000003 untracked.html
 expect_file_time 1600000004 ignored.html
 expect_file_time 1600000005 linked/page.html
+expect_file_time 1600000006 staged-mode.sh
+
+# A merge left in conflict, its file put back as HEAD holds it: the index
+# holds the file only in conflict, so it keeps its own time.
+start conflict
+write page.html 1 && write other.html 1 && git add . && commit base
+git checkout -q -b side && write page.html side && git add . && commit side
+git checkout -q main && write page.html main && git add . && commit main
+merge side >/dev/null || true
+git checkout -q --ours page.html
+expect_git other.html
+expect_file_time 1600000001 page.html
 
 # A change of mode alone changes a file; a folder sorts as if "/" followed
 # its name, so docs.html, added later, comes before docs/ in the tree.

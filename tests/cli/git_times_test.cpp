@@ -122,7 +122,8 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"mode", "mode"},                       // a commit that only changes a file's mode
         {"names", "names"},                     // spaces, Japanese, a percent sign
         {"below-root", "below-root/public"},    // the site folder below the repository's root
-        {"worktree", "worktree"},               // dirty, staged, untracked, ignored, linked out
+        {"worktree", "worktree"},               // dirty, staged, a mode staged, untracked, ignored, linked out
+        {"conflict", "conflict"},               // left in conflict, the file as HEAD holds it
         {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike
         {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
         {"packed-by-id", "packed-by-id"},       // deltas whose bases are named by id

@@ -343,10 +343,10 @@ TEST_F(UpdateRunTest, TimesComeFromTheGivenSource)
     public:
         std::vector<std::string> expected, asked;
         bool answers_all_at_once() const override { return true; }
-        void expect(const std::vector<std::string>& full_paths) override
+        void expect(std::vector<std::string> full_paths) override
         {
             EXPECT_TRUE(asked.empty());
-            expected = full_paths;
+            expected = std::move(full_paths);
         }
         Instant time_of(const std::string& full_path) override
         {
