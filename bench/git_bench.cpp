@@ -296,7 +296,7 @@ void print_peak_memory()
         {"check run, `--times files`: the whole process", Work::times_files},
         {"`git log --no-renames` pass: git's own process", Work::git_pass},
     };
-    std::string cells[3][kind_count];
+    double peaks[3][kind_count] = {};
     for (size_t row = 0; row < 3; ++row) {
         std::printf("| %s |", rows[row].label);
         for (int kind = 0; kind < kind_count; ++kind) {
@@ -305,10 +305,17 @@ void print_peak_memory()
                                                       std::to_string(static_cast<int>(rows[row].work)),
                                                       repository.sitemap_path(), repository.folder_path(),
                                                       std::to_string(repository.paths().size())});
-            std::printf(" %s |", megabytes_text(static_cast<double>(peak.after)).c_str());
+            peaks[row][kind] = static_cast<double>(peak.after);
+            std::printf(" %s |", megabytes_text(peaks[row][kind]).c_str());
         }
         std::printf("\n");
     }
+    // The history's own share: the same run with file times holds the
+    // sitemap, the run's data and the program itself.
+    std::printf("| `--times git` beyond `--times files` |");
+    for (int kind = 0; kind < kind_count; ++kind)
+        std::printf(" %s |", megabytes_text(peaks[0][kind] - peaks[1][kind]).c_str());
+    std::printf("\n");
     std::printf("| pack files |");
     for (int kind = 0; kind < kind_count; ++kind)
         std::printf(" %s |", megabytes_text(static_cast<double>(repository_of(kind).pack_size())).c_str());
