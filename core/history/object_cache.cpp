@@ -36,7 +36,7 @@ const RawObject* ObjectCache::find(const Place& place)
     }
 }
 
-void ObjectCache::add(const Place& place, const RawObject& object)
+void ObjectCache::add(const Place& place, const RawObject& object, bool asked)
 {
     const size_t size = cost_of(object);
     if (size > budget_ / 2 || find(place) != nullptr)
@@ -52,7 +52,7 @@ void ObjectCache::add(const Place& place, const RawObject& object)
         entry = free_.back();
         free_.pop_back();
     }
-    kept_[entry] = {place, object, false};
+    kept_[entry] = {place, object, asked};
     size_t slot = slot_of(place);
     while (slots_[slot] != no_entry)
         slot = (slot + 1) & (slots_.size() - 1);

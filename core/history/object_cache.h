@@ -37,8 +37,9 @@ public:
     // Null when not kept.
     const RawObject* find(const Place& place);
     // Objects larger than half the budget are not kept: a site of tens of
-    // thousands of pages in one folder still has its folder kept.
-    void add(const Place& place, const RawObject& object);
+    // thousands of pages in one folder still has its folder kept. One added
+    // as `asked` is spared by the hand's next pass, as if asked for.
+    void add(const Place& place, const RawObject& object, bool asked = false);
 
 private:
     static constexpr std::uint32_t no_entry = UINT32_MAX;

@@ -100,7 +100,9 @@ std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint6
     RawObject object = *kept;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step)
         object = {(*step)->type, std::make_shared<const std::string>(apply_delta(*object.data, (*step)->delta))};
-    cache_.add({pack, offset}, object);
+    // The walk goes back from this version next, most likely, so it is
+    // spared as the one it came from was.
+    cache_.add({pack, offset}, object, true);
     return object;
 }
 

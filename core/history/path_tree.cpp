@@ -11,9 +11,13 @@ namespace {
 // a folder's paths stay together ("a/b" before "a-b" and "a.txt").
 bool before(std::string_view a, std::string_view b)
 {
+    const auto [in_a, in_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (in_b == b.end())
+        return false;
+    if (in_a == a.end())
+        return true;
     const auto key = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) { return key(x) < key(y); });
+    return key(*in_a) < key(*in_b);
 }
 
 std::string_view part_at(std::string_view path, size_t start)
@@ -66,6 +70,7 @@ PathTree::PathTree(const std::vector<std::string>& paths)
         }
         nodes_[number].end_child = static_cast<std::uint32_t>(nodes_.size());
     }
+    nodes_.shrink_to_fit();
 }
 
 PathSet PathTree::all() const
@@ -103,20 +108,17 @@ std::span<const PathNumber> PathTree::below(const Node& node, std::span<const Pa
     return {first, last};
 }
 
-// In place from the first path taken, as most steps of a walk take a few
-// paths out of many.
+// In place, moving the runs between the paths taken in whole, as most
+// steps of a walk take a few paths out of many.
 PathSet without(PathSet&& from, const PathSet& taken)
 {
-    if (taken.empty())
-        return std::move(from);
-    auto out = std::lower_bound(from.begin(), from.end(), taken.front());
-    auto next_taken = taken.begin();
-    for (auto in = out; in != from.end(); ++in) {
-        while (next_taken != taken.end() && *next_taken < *in)
-            ++next_taken;
-        if (next_taken == taken.end() || *next_taken != *in)
-            *out++ = *in;
+    auto in = from.begin(), out = from.begin();
+    for (const PathNumber path : taken) {
+        const auto at = std::lower_bound(in, from.end(), path);
+        out = std::move(in, at, out);
+        in = at != from.end() && *at == path ? at + 1 : at;
     }
+    out = std::move(in, from.end(), out);
     from.erase(out, from.end());
     return std::move(from);
 }
