@@ -2,8 +2,6 @@
 
 #include "history/git_handles.h"
 
-#include <string_view>
-
 namespace quillmere {
 
 namespace {

@@ -1,23 +1,42 @@
 #include "history/path_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace quillmere {
 
 namespace {
 
+// Where two paths first differ, their common length when one begins the
+// other: eight bytes at a time over the long common starts that paths in
+// one folder share.
+size_t first_difference(std::string_view a, std::string_view b)
+{
+    const size_t length = std::min(a.size(), b.size());
+    size_t at = 0;
+    for (std::uint64_t x = 0, y = 0; at + 8 <= length; at += 8) {
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        if (x != y)
+            break;
+    }
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 // The tree's order: part by part, so "/" sorts before every other byte and
 // a folder's paths stay together ("a/b" before "a-b" and "a.txt").
 bool before(std::string_view a, std::string_view b)
 {
-    const auto [in_a, in_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (in_b == b.end())
+    const size_t at = first_difference(a, b);
+    if (at == b.size())
         return false;
-    if (in_a == a.end())
+    if (at == a.size())
         return true;
     const auto key = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
-    return key(*in_a) < key(*in_b);
+    return key(a[at]) < key(b[at]);
 }
 
 std::string_view part_at(std::string_view path, size_t start)
@@ -27,9 +46,10 @@ std::string_view part_at(std::string_view path, size_t start)
 
 }  // namespace
 
-// Built breadth first, so that the children of each node lie side by side.
-// All paths below a node begin with the same parts, so a node is known by
-// where its paths' next part starts.
+// Built breadth first, so that the children of each node lie side by side
+// and the nodes are made in the order they are visited. All paths below a
+// node begin with the same parts; the node's name, taken from the first of
+// them, tells where its next part starts in each.
 PathTree::PathTree(const std::vector<std::string>& paths)
 {
     std::vector<std::string_view> sorted(paths.begin(), paths.end());
@@ -44,30 +64,24 @@ PathTree::PathTree(const std::vector<std::string>& paths)
         text_ += path;
         path = std::string_view(text_).substr(start);
     }
-    struct Pending {
-        std::uint32_t node;
-        size_t name_end;  // where the node's own path ends in each of its paths
-    };
     nodes_.push_back({{}, 0, 0, 0, static_cast<PathNumber>(sorted.size())});
-    std::vector<Pending> pending{{0, 0}};
-    for (size_t next = 0; next < pending.size(); ++next) {
-        const auto [number, name_end] = pending[next];
-        PathNumber path = nodes_[number].first_path;
-        const PathNumber end = nodes_[number].end_path;
-        nodes_[number].is_path = path < end && sorted[path].size() == name_end;
-        if (nodes_[number].is_path)
-            ++path;
+    for (size_t number = 0; number < nodes_.size(); ++number) {
+        const Node node = nodes_[number];
+        const size_t name_end =
+            number == 0 ? 0 : static_cast<size_t>(node.name.data() + node.name.size() - sorted[node.first_path].data());
+        const bool is_path = node.first_path < node.end_path && sorted[node.first_path].size() == name_end;
         const size_t start = number == 0 ? 0 : name_end + 1;
-        nodes_[number].first_child = static_cast<std::uint32_t>(nodes_.size());
-        while (path < end) {
+        const auto first_child = static_cast<std::uint32_t>(nodes_.size());
+        for (PathNumber path = node.first_path + (is_path ? 1 : 0); path < node.end_path;) {
             const std::string_view name = part_at(sorted[path], start);
             PathNumber group_end = path + 1;
-            while (group_end < end && part_at(sorted[group_end], start) == name)
+            while (group_end < node.end_path && part_at(sorted[group_end], start) == name)
                 ++group_end;
-            pending.push_back({static_cast<std::uint32_t>(nodes_.size()), start + name.size()});
             nodes_.push_back({name, 0, 0, path, group_end});
             path = group_end;
         }
+        nodes_[number].is_path = is_path;
+        nodes_[number].first_child = first_child;
         nodes_[number].end_child = static_cast<std::uint32_t>(nodes_.size());
     }
     nodes_.shrink_to_fit();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,8 +16,11 @@ using namespace quillmere;
 
 namespace {
 
+// Short names, and long ones whose first difference lies past their first
+// eight bytes or within them.
 const std::vector<std::string> site_paths{
     "a.txt", "a/b", "a-b/c", "a", "a/b/c", "a/!", "b", "a/b", "日本語/ページ.html", "a/", "",
+    "section-1/page.html", "section/page.html", "section-1.html", "section/page-1.html",
 };
 
 std::vector<std::string> paths_below(const PathTree& tree, std::string_view folder)
@@ -55,9 +59,10 @@ TEST(PathTree, FindsEachPathOnceAndNothingElse)
         EXPECT_LT(*number, tree.size());
         numbers.insert(*number);
     }
-    EXPECT_EQ(numbers.size(), 10u);  // "a/b" was given twice
-    EXPECT_EQ(tree.size(), 10u);
-    for (const char* absent : {"a/b/c/d", "a/c", "c", "a-b", "a.txt/x", "日本語", "a//b", "/a"}) {
+    EXPECT_EQ(numbers.size(), 14u);  // "a/b" was given twice
+    EXPECT_EQ(tree.size(), 14u);
+    for (const char* absent : {"a/b/c/d", "a/c", "c", "a-b", "a.txt/x", "日本語", "a//b", "/a", "section",
+                               "section/page-2.html"}) {
         SCOPED_TRACE(absent);
         EXPECT_EQ(tree.find(absent), std::nullopt);
     }
@@ -75,6 +80,8 @@ TEST(PathTree, PathsBelowAFolderHaveConsecutiveNumbers)
         {"a/b", {"a/b", "a/b/c"}},
         {"a-b", {"a-b/c"}},
         {"日本語", {"日本語/ページ.html"}},
+        {"section", {"section/page-1.html", "section/page.html"}},
+        {"section-1", {"section-1/page.html"}},
         {"c", {}},
     };
     for (const Case& c : cases) {
