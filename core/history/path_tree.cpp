@@ -1,36 +1,19 @@
 #include "history/path_tree.h"
 
+#include "text/common_prefix.h"
+
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 namespace quillmere {
 
 namespace {
 
-// Where two paths first differ, their common length when one begins the
-// other: eight bytes at a time over the long common starts that paths in
-// one folder share.
-size_t first_difference(std::string_view a, std::string_view b)
-{
-    const size_t length = std::min(a.size(), b.size());
-    size_t at = 0;
-    for (std::uint64_t x = 0, y = 0; at + 8 <= length; at += 8) {
-        std::memcpy(&x, a.data() + at, 8);
-        std::memcpy(&y, b.data() + at, 8);
-        if (x != y)
-            break;
-    }
-    while (at < length && a[at] == b[at])
-        ++at;
-    return at;
-}
-
 // The tree's order: part by part, so "/" sorts before every other byte and
 // a folder's paths stay together ("a/b" before "a-b" and "a.txt").
 bool before(std::string_view a, std::string_view b)
 {
-    const size_t at = first_difference(a, b);
+    const size_t at = common_prefix_length(a, b);
     if (at == b.size())
         return false;
     if (at == a.size())
