@@ -10,14 +10,16 @@
 
 #include "failure.h"
 #include "history/git_handles.h"
-#include "history/object_store.h"
 #include "history/path_tree.h"
-#include "history/raw_objects.h"
+#include "history/storage/object_store.h"
+
+#include "text/common_prefix.h"
 
 #include <algorithm>
 #include <cstring>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quillmere {
 
@@ -43,16 +45,10 @@ std::optional<FileEntry> file_at_head(const TreeEntry& entry)
     return FileEntry{entry.mode, entry.oid()};
 }
 
-// A tree's id and content; a tree without content holds nothing.
-struct Tree {
-    git_oid id{};
-    std::shared_ptr<const std::string> content;
-};
-
 class HistoryWalk {
 public:
     HistoryWalk(git_repository* repository, const PathTree& paths)
-        : repository_(repository), objects_(repository), paths_(paths), commits_(paths.size())
+        : repository_(repository), objects_(repository), paths_(paths), commits_(paths.size()), steps_(paths.size())
     {
     }
 
@@ -60,9 +56,10 @@ public:
     {
         git_oid head;
         git::check(git_reference_name_to_id(&head, repository_, "HEAD"), "cannot read HEAD");
-        CommitFields commit = commit_at(head);
-        Tree tree = tree_at(commit.tree);
+        CommitFields commit = objects_.commit(head);
+        Tree tree = objects_.tree(commit.tree);
         PathSet held = paths_held(tree);
+        reached_.insert(head);
         if (!held.empty())
             wait_at(head, std::move(commit), std::move(tree), std::move(held));
         while (!queue_.empty()) {
@@ -91,35 +88,13 @@ private:
         Tree tree;
     };
 
-    CommitFields commit_at(const git_oid& id)
-    {
-        const RawObject object = objects_.read(id);
-        if (object.type != GIT_OBJECT_COMMIT)
-            throw HistoryFailure("cannot read a commit of the history: " + text_of(id) + " is no commit");
-        return commit_fields(*object.data);
-    }
-
-    Tree tree_at(const git_oid& id)
-    {
-        RawObject object = objects_.read(id);
-        if (object.type != GIT_OBJECT_TREE)
-            throw HistoryFailure("cannot read a folder of the history: " + text_of(id) + " is no tree");
-        return {id, std::move(object.data)};
-    }
-
     // The folder an entry names, or an empty tree when the entry is absent
     // or no folder.
     Tree subtree_of(const TreeEntry* entry)
     {
         if (entry == nullptr || !entry->is_folder())
             return {};
-        return tree_at(entry->oid());
-    }
-
-    static std::string text_of(const git_oid& id)
-    {
-        char hex[GIT_OID_HEXSZ + 1];
-        return git_oid_tostr(hex, sizeof hex, &id);
+        return objects_.tree(entry->oid());
     }
 
     // The paths HEAD's tree holds, each with its file there; the others
@@ -139,6 +114,9 @@ private:
         PathSet paths;
         collect_differing(a, b, paths_.root(), wanted, paths);
         std::sort(paths.begin(), paths.end());
+        // A path that is a file on one side and a folder on the other comes
+        // from both entries.
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
         return paths;
     }
 
@@ -150,22 +128,26 @@ private:
     {
         if (a.content && b.content && git_oid_equal(&a.id, &b.id))
             return;
-        std::string_view rest_a = a.content ? std::string_view(*a.content) : std::string_view();
-        std::string_view rest_b = b.content ? std::string_view(*b.content) : std::string_view();
+        TreeEntries entries_a(a), entries_b(b);
+        TreeEntry in_a, in_b;
+        bool more_a = false, more_b = false;
+        // Each side's next entry is read once, and kept while the other
+        // side catches up.
+        bool read_a = true, read_b = true;
         for (;;) {
-            const size_t same = length_of_same_entries(rest_a, rest_b);
-            rest_a.remove_prefix(same);
-            rest_b.remove_prefix(same);
-            std::string_view after_a = rest_a, after_b = rest_b;
-            TreeEntry in_a, in_b;
-            const bool more_a = read_entry(after_a, in_a), more_b = read_entry(after_b, in_b);
+            if (read_a && read_b) {
+                const size_t same = entries_a.pass_within(common_prefix_length(entries_a.rest(), entries_b.rest()));
+                entries_b.pass_as(entries_a, same);
+            }
+            if (read_a)
+                more_a = entries_a.next(in_a);
+            if (read_b)
+                more_b = entries_b.next(in_b);
             if (!more_a && !more_b)
                 return;
             const int order = !more_a ? 1 : !more_b ? -1 : tree_order(in_a, in_b);
-            if (order <= 0)
-                rest_a = after_a;
-            if (order >= 0)
-                rest_b = after_b;
+            read_a = order <= 0;
+            read_b = order >= 0;
             if (order < 0)
                 collect_entry(&in_a, nullptr, node, wanted, paths);
             else if (order > 0)
@@ -191,6 +173,25 @@ private:
         }
         if (!below.empty())
             collect_differing(subtree_of(in_a), subtree_of(in_b), *child, below, paths);
+    }
+
+    // Each path goes down a line of commits that, in a history without
+    // circles, meets no commit twice, so it takes fewer steps than there
+    // are commits reached. Only grafts, replaced commits or a damaged
+    // repository make a circle; git ends a line where it comes round to a
+    // commit again, without a commit for its path, and so do these paths
+    // once they have taken more steps than that.
+    PathSet step_on(const git_oid& parent_id, PathSet&& paths)
+    {
+        reached_.insert(parent_id);
+        PathSet circling;
+        for (const PathNumber path : paths) {
+            if (++steps_[path] >= reached_.size())
+                circling.push_back(path);
+        }
+        for (const PathNumber path : circling)
+            commits_[path].reset();
+        return circling.empty() ? std::move(paths) : without(std::move(paths), circling);
     }
 
     // The commit and its tree were read when it was reached, as a parent,
@@ -225,12 +226,12 @@ private:
         PathSet changed;
         for (size_t number = 0; number < commit.parents.size() && !paths.empty(); ++number) {
             const git_oid& parent_id = commit.parents[number];
-            CommitFields parent = commit_at(parent_id);
-            Tree parent_tree = tree_at(parent.tree);
+            CommitFields parent = objects_.commit(parent_id);
+            Tree parent_tree = objects_.tree(parent.tree);
             changed = differing(tree, parent_tree, paths);
             paths = without(std::move(paths), changed);
             if (!paths.empty())
-                wait_at(parent_id, std::move(parent), std::move(parent_tree), std::move(paths));
+                wait_at(parent_id, std::move(parent), std::move(parent_tree), step_on(parent_id, std::move(paths)));
             paths = changed;
         }
         return changed;
@@ -243,6 +244,9 @@ private:
     bool reading_head_ = false;
     std::vector<std::optional<LastCommit>> commits_;
     std::unordered_map<git_oid, Waiting, OidHash, OidEqual> waiting_;
+    // Every commit a path has gone to, and the steps each path has taken.
+    std::unordered_set<git_oid, OidHash, OidEqual> reached_;
+    std::vector<std::uint32_t> steps_;
     std::priority_queue<Queued> queue_;
     std::uint64_t next_order_ = 0;
 };

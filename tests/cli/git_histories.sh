@@ -225,6 +225,7 @@ write page.html 1 && git add . && commit base
 write other.html 1 && git add . && commit later
 tree="$(git rev-parse HEAD~1^{tree})"
 rm "$(git rev-parse --git-path objects)/${tree:0:2}/${tree:2}"
+printf '%s' "$tree" >"$out/broken.missing"
 
 # A work tree whose files all carry one time, as after a fresh checkout.
 start checkout

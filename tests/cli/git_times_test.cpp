@@ -273,13 +273,17 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
 TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
 {
     const std::string sitemap = sitemap_of({"page.html"});
+    const std::string missing = read_file(path_of(history("broken.missing")));
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
         std::vector<std::string> args = options;
         args.insert(args.end(), {sitemap, history("broken")});
         const Result result = run(args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.err.starts_with("quillmere-cli: cannot read an object of the history: object not found"))
+        // The repository as libgit2 writes its path, which on Windows is not as given.
+        EXPECT_TRUE(result.err.starts_with("quillmere-cli: the git repository of ")) << result.err;
+        EXPECT_TRUE(result.err.ends_with("broken/ is damaged: its history's object " + missing +
+                                         " is missing; git fsck names the damage, and a fresh clone mends it\n"))
             << result.err;
         EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
         EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});

@@ -3,11 +3,9 @@
 // holds, and the object cache under a budget far smaller than what passes
 // through it, which the oracle tests' small histories never reach.
 #include "failure.h"
-#include "history/delta.h"
-#include "history/object_cache.h"
-#include "history/pack_file.h"
-#include "support/file_bytes.h"
-#include "support/scratch_folder.h"
+#include "history/storage/delta.h"
+#include "history/storage/object_cache.h"
+#include "history/storage/pack_file.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +43,50 @@ TEST(Delta, CopiesAndInsertsOrRefusesWhatDoesNotFit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.result.empty()) {
-            EXPECT_EQ(apply_delta(c.base, c.delta), c.result);
+            EXPECT_EQ(apply_delta(c.base, c.delta, 1 << 20), c.result);
             continue;
         }
         try {
-            apply_delta(c.base, c.delta);
+            apply_delta(c.base, c.delta, 1 << 20);
             ADD_FAILURE() << "applied";
-        } catch (const HistoryFailure& failure) {
-            EXPECT_STREQ(failure.what(), "cannot read an object of the history: a delta is malformed");
+        } catch (const DeltaFailure& failure) {
+            EXPECT_EQ(failure.reason(), "a delta is malformed");
         }
     }
+}
+
+// A delta's header may claim any result size: one beyond what the caller
+// allows is refused before anything is made, and one within it that the
+// operations do not make is malformed, found without taking the memory the
+// header claims.
+TEST(Delta, ResultSizeClaimedByTheHeaderIsNeverTakenOnTrust)
+{
+    const std::string base = "<p>old page</p>\n";
+    struct Case {
+        const char* name;
+        std::string delta;
+        std::uint64_t largest;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"2^62 bytes, two inserted", "\x10\x80\x80\x80\x80\x80\x80\x80\x80\x40\x02hi"s, 1 << 30,
+         "a delta makes an object larger than any this pack can hold"},
+        {"1 TiB, two inserted", "\x10\x80\x80\x80\x80\x80\x20\x02hi"s, UINT64_MAX, "a delta is malformed"},
+        {"one byte over the limit", "\x10\x11\x90\x10\x01!"s, 16,
+         "a delta makes an object larger than any this pack can hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool reverse : {false, true}) {
+            try {
+                reverse ? reverse_delta(base, c.delta, c.largest) : apply_delta(base, c.delta, c.largest);
+                ADD_FAILURE() << "applied";
+            } catch (const DeltaFailure& failure) {
+                EXPECT_EQ(failure.reason(), c.reason);
+            }
+        }
+    }
+    EXPECT_EQ(apply_delta(base, "\x10\x11\x90\x10\x01!"s, 17), base + "!");
 }
 
 // Going back down a chain: the reverse of a delta, applied to its result,
@@ -83,8 +115,8 @@ TEST(Delta, ReverseGivesTheBaseBackFromTheResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string result = apply_delta(c.base, c.delta);
-        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta)), c.base);
+        const std::string result = apply_delta(c.base, c.delta, 1 << 20);
+        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta, 1 << 20), 1 << 20), c.base);
     }
 }
 
@@ -160,7 +192,11 @@ TEST(PackFile, RefusesDamagedEntries)
     };
     const Case cases[] = {
         {"a blob of two bytes", "\x32"s + hi, ""},
-        {"a size of a terabyte", "\xb0\x80\x80\x80\x80\x80\x20"s + hi, "an object is too large"},
+        {"a size of a terabyte", "\xb0\x80\x80\x80\x80\x80\x20"s + hi, "an object is larger than any this pack can hold"},
+        // Within what the pack may hold, but far beyond its bytes: found
+        // short as zlib ends, with the data grown only as far as it came.
+        {"a size of 8 MiB", "\xb0\x80\x80\x04"s + hi, "an object's data is not of the size its entry gives"},
+        {"data that is no zlib stream", "\x32\x78\x9c\xff\xff\xff\xff"s, "an object's compressed data is broken"},
         {"a size larger than it holds", "\x35"s + hi, "an object's data is not of the size its entry gives"},
         {"a size smaller than it holds", "\x31"s + hi, "an object's data is not of the size its entry gives"},
         {"an unknown type", "\x52"s + hi, "an entry has an unknown type"},
@@ -169,16 +205,15 @@ TEST(PackFile, RefusesDamagedEntries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const quillmere::testing::ScratchFolder folder;
-        const std::string path = folder.file("p.pack");
-        quillmere::testing::write_file(path, header + c.entry);
-        PackFile pack(path);
+        const std::string bytes = header + c.entry;
+        PackFile pack("objects/pack/p.pack", bytes);
         try {
             const PackEntry entry = pack.entry_at(12);
             EXPECT_EQ(pack.data_of(entry), "hi");
             EXPECT_STREQ(c.reason, "");
         } catch (const HistoryFailure& failure) {
-            EXPECT_EQ(failure.reason(), "cannot read the pack " + path + ": " + c.reason);
+            EXPECT_EQ(failure.reason(), "the history's pack objects/pack/p.pack is damaged: "s + c.reason +
+                                            "; git fsck names the damage, and a fresh clone mends it");
         }
     }
 }

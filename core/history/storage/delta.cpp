@@ -1,6 +1,4 @@
-#include "history/delta.h"
-
-#include "failure.h"
+#include "history/storage/delta.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +8,7 @@ namespace quillmere {
 
 namespace {
 
-[[noreturn]] void malformed() { throw HistoryFailure("cannot read an object of the history: a delta is malformed"); }
+[[noreturn]] void malformed() { throw DeltaFailure("a delta is malformed"); }
 
 class DeltaReader {
 public:
@@ -110,14 +108,14 @@ private:
 // the result's announced size, and hands them to `to`: to.start(result
 // size), then to.copy(base offset, size, result offset) or to.insert(bytes).
 template <class Visitor>
-void read_delta(std::string_view base, std::string_view delta, Visitor& to)
+void read_delta(std::string_view base, std::string_view delta, std::uint64_t largest, Visitor& to)
 {
     DeltaReader reader(delta);
     if (reader.size() != base.size())
         malformed();
     const std::uint64_t result_size = reader.size();
-    if (result_size > std::string().max_size())
-        malformed();
+    if (result_size > largest || result_size > std::string().max_size())
+        throw DeltaFailure("a delta makes an object larger than any this pack can hold");
     to.start(static_cast<size_t>(result_size));
     size_t at = 0;
     while (!reader.done()) {
@@ -146,14 +144,17 @@ void read_delta(std::string_view base, std::string_view delta, Visitor& to)
 
 class Result {
 public:
-    explicit Result(std::string_view base) : base_(base) {}
-    void start(size_t size) { result_.reserve(size); }
+    Result(std::string_view base, std::string_view delta) : base_(base), delta_(delta) {}
+    // Room for what the base and the delta's own bytes make at most once
+    // each; a result beyond that grows as it is made.
+    void start(size_t size) { result_.reserve(std::min(size, base_.size() + delta_.size())); }
     void copy(size_t offset, size_t size, size_t) { result_.append(base_.substr(offset, size)); }
     void insert(std::string_view bytes) { result_.append(bytes); }
     std::string take() { return std::move(result_); }
 
 private:
     std::string_view base_;
+    std::string_view delta_;
     std::string result_;
 };
 
@@ -175,17 +176,17 @@ struct Copies {
 
 }  // namespace
 
-std::string apply_delta(std::string_view base, std::string_view delta)
+std::string apply_delta(std::string_view base, std::string_view delta, std::uint64_t largest)
 {
-    Result result(base);
-    read_delta(base, delta, result);
+    Result result(base, delta);
+    read_delta(base, delta, largest, result);
     return result.take();
 }
 
-std::string reverse_delta(std::string_view base, std::string_view delta)
+std::string reverse_delta(std::string_view base, std::string_view delta, std::uint64_t largest)
 {
     Copies read;
-    read_delta(base, delta, read);
+    read_delta(base, delta, largest, read);
     std::vector<Copies::Copy>& copies = read.copies;
     std::sort(copies.begin(), copies.end(),
               [](const Copies::Copy& a, const Copies::Copy& b) { return a.base_offset < b.base_offset; });

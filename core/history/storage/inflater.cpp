@@ -1,4 +1,4 @@
-#include "history/inflater.h"
+#include "history/storage/inflater.h"
 
 #include "failure.h"
 
@@ -29,22 +29,22 @@ void Inflater::reset()
         throw HistoryFailure("cannot start zlib to read the history's pack");
 }
 
-size_t Inflater::inflate_some(std::string_view input, std::string& output, size_t& filled, bool& ended)
+Inflater::Step Inflater::inflate_some(std::string_view& input, std::string& output, size_t& filled)
 {
     z_stream_s& stream = *stream_;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = static_cast<uInt>(std::min<size_t>(input.size(), UINT_MAX));
     stream.next_out = reinterpret_cast<Bytef*>(output.data() + filled);
     stream.avail_out = static_cast<uInt>(std::min<size_t>(output.size() - filled, UINT_MAX));
-    const uInt room = stream.avail_out;
-    // All the output fits: zlib then writes it straight into place rather
+    const uInt in_before = stream.avail_in, out_before = stream.avail_out;
+    // Where all the output fits, zlib writes it straight into place rather
     // than also keeping it in its window.
     const int result = inflate(&stream, Z_FINISH);
-    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-        throw HistoryFailure("cannot inflate an object of the history's pack");
-    ended = result == Z_STREAM_END;
-    filled += room - stream.avail_out;
-    return input.size() - stream.avail_in;
+    input.remove_prefix(in_before - stream.avail_in);
+    filled += out_before - stream.avail_out;
+    if (result == Z_STREAM_END)
+        return Step::ended;
+    return result == Z_OK || result == Z_BUF_ERROR ? Step::more : Step::broken;
 }
 
 }  // namespace quillmere

@@ -1,5 +1,5 @@
 // The index beside a pack file (its .idx, version 2): where in the pack each
-// object lies, found by the object's id. Mapped into memory when opened.
+// object lies, found by the object's id. The bytes are the caller's.
 //
 // | part           | size                                                |
 // |----------------|-----------------------------------------------------|
@@ -12,8 +12,6 @@
 // | trailer        | the pack's and the index's checksums, 20 bytes each |
 #pragma once
 
-#include "platform/mapped_file.h"
-
 #include <git2.h>
 
 #include <cstdint>
@@ -24,18 +22,20 @@ namespace quillmere {
 
 class PackIndex {
 public:
-    // Throws HistoryFailure when the file cannot be read or is malformed;
-    // gives none for an index of another version.
-    static std::optional<PackIndex> read(const std::string& path);
+    // `name` is the file's path, for reasons; `bytes` must outlive the
+    // index. Throws HistoryFailure when the bytes are malformed; gives none
+    // for an index of another version.
+    static std::optional<PackIndex> read(std::string name, std::string_view bytes);
 
     std::optional<std::uint64_t> offset_of(const git_oid& id) const;
 
 private:
-    explicit PackIndex(MappedFile file);
+    PackIndex(std::string name, std::string_view bytes);
 
     std::uint32_t word_at(size_t position) const;
+    [[noreturn]] void fail(const std::string& what) const;
 
-    MappedFile file_;
+    std::string name_;
     std::string_view bytes_;
     std::uint32_t count_ = 0;
 };

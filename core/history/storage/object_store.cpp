@@ -1,7 +1,8 @@
-#include "history/object_store.h"
+#include "history/storage/object_store.h"
 
 #include "failure.h"
-#include "history/delta.h"
+#include "history/storage/delta.h"
+#include "platform/system_reason.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,22 +35,78 @@ std::string utf8_of(const fs::path& path)
 
 bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type == GIT_OBJECT_REF_DELTA; }
 
+// Objects that libgit2 reads (loose ones, and those of alternates) are
+// asked for their size first: beyond this, no commit or folder git writes.
+constexpr std::uint64_t largest_unpacked_object = 16 << 20;
+
+std::string text_of(const git_oid& id)
+{
+    char hex[GIT_OID_HEXSZ + 1];
+    return git_oid_tostr(hex, sizeof hex, &id);
+}
+
+MappedFile mapped(const std::string& path)
+{
+    MappedFile file;
+    if (const std::error_code error = file.open(path))
+        throw HistoryFailure("cannot read " + path + ": " + system_reason(error));
+    return file;
+}
+
+// A clone made with --filter keeps the objects it left out on a promisor
+// remote, which git fetches from one at a time as it comes to need them.
+bool is_partial_clone(git_repository* repository)
+{
+    git_config* config = nullptr;
+    if (git_repository_config_snapshot(&config, repository) < 0)
+        return false;
+    git_config_entry* entry = nullptr;
+    bool partial = git_config_get_entry(&entry, config, "extensions.partialclone") == 0;
+    git_config_entry_free(entry);
+    if (!partial) {
+        git_config_foreach_match(config, "^remote\\..*\\.promisor$", [](const git_config_entry* promisor, void* found) {
+            int value = 0;
+            if (git_config_parse_bool(&value, promisor->value) == 0 && value)
+                *static_cast<bool*>(found) = true;
+            return 0;
+        }, &partial);
+    }
+    git_config_free(config);
+    return partial;
+}
+
 }  // namespace
 
 ObjectStore::ObjectStore(git_repository* repository)
-    : cache_(cache_budget), reverse_deltas_(reverse_budget)
+    : repository_(repository), cache_(cache_budget), reverse_deltas_(reverse_budget)
 {
     git_odb* odb = nullptr;
     git::check(git_repository_odb(&odb, repository), "cannot read the objects of the history");
     odb_.reset(odb);
-    open_packs(repository);
+    open_packs();
+}
+
+CommitFields ObjectStore::commit(const git_oid& id)
+{
+    const RawObject object = read(id);
+    if (object.type != GIT_OBJECT_COMMIT)
+        throw HistoryFailure("the history is damaged: " + text_of(id) + ", named as a commit, is no commit");
+    return commit_fields(*object.data);
+}
+
+Tree ObjectStore::tree(const git_oid& id)
+{
+    RawObject object = read(id);
+    if (object.type != GIT_OBJECT_TREE)
+        throw HistoryFailure("the history is damaged: " + text_of(id) + ", named as a folder, is no tree");
+    return {id, std::move(object.data)};
 }
 
 // A pack counts once both its index and the pack itself are there, as git
 // counts it; an index of another version than 2 leaves its pack to libgit2.
-void ObjectStore::open_packs(git_repository* repository)
+void ObjectStore::open_packs()
 {
-    const fs::path folder = path_of(git_repository_commondir(repository)) / "objects" / "pack";
+    const fs::path folder = path_of(git_repository_commondir(repository_)) / "objects" / "pack";
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         fs::path index_path = entry->path();
@@ -60,9 +117,13 @@ void ObjectStore::open_packs(git_repository* repository)
             error.clear();
             continue;
         }
-        std::optional<PackIndex> index = PackIndex::read(utf8_of(index_path));
-        if (index)
-            packs_.push_back({std::move(*index), PackFile(utf8_of(pack_path))});
+        MappedFile index_file = mapped(utf8_of(index_path));
+        std::optional<PackIndex> index = PackIndex::read(utf8_of(index_path), index_file.bytes());
+        if (!index)
+            continue;
+        MappedFile pack_file = mapped(utf8_of(pack_path));
+        PackFile file(utf8_of(pack_path), pack_file.bytes());
+        packs_.push_back({std::move(index_file), std::move(pack_file), std::move(*index), std::move(file)});
     }
 }
 
@@ -99,7 +160,7 @@ std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint6
     }
     RawObject object = *kept;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-        object = {(*step)->type, std::make_shared<const std::string>(apply_delta(*object.data, (*step)->delta))};
+        object = {(*step)->type, std::make_shared<const std::string>(apply(pack, *object.data, (*step)->delta))};
     // The walk goes back from this version next, most likely, so it is
     // spared as the one it came from was.
     cache_.add({pack, offset}, object, true);
@@ -146,14 +207,15 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
             object = read_through_libgit2(entry.base_id);
             break;
         }
+        // git writes chains of at most 4,095 deltas.
         if (deltas.size() > 10'000)
-            throw HistoryFailure("cannot read an object of the history: its deltas run in a circle");
+            file.fail("an object's deltas run in a circle");
     }
     for (auto delta = deltas.rbegin(); delta != deltas.rend(); ++delta) {
         const std::string data = file.data_of(delta->second);
-        RawObject result{object.type, std::make_shared<const std::string>(apply_delta(*object.data, data))};
+        RawObject result{object.type, std::make_shared<const std::string>(apply(pack, *object.data, data))};
         if (below)
-            reverse_deltas_.add({pack, *below}, {delta->first, object.type, reverse_delta(*object.data, data)});
+            reverse_deltas_.add({pack, *below}, {delta->first, object.type, reverse(pack, *object.data, data)});
         below = delta->first;
         object = std::move(result);
     }
@@ -162,14 +224,54 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
     return object;
 }
 
+std::string ObjectStore::apply(size_t pack, std::string_view base, std::string_view delta)
+{
+    const PackFile& file = packs_[pack].file;
+    try {
+        return apply_delta(base, delta, file.largest_object());
+    } catch (const DeltaFailure& failure) {
+        file.fail(failure.reason());
+    }
+}
+
+std::string ObjectStore::reverse(size_t pack, std::string_view base, std::string_view delta)
+{
+    const PackFile& file = packs_[pack].file;
+    try {
+        return reverse_delta(base, delta, file.largest_object());
+    } catch (const DeltaFailure& failure) {
+        file.fail(failure.reason());
+    }
+}
+
 RawObject ObjectStore::read_through_libgit2(const git_oid& id)
 {
+    size_t size = 0;
+    git_object_t type = GIT_OBJECT_INVALID;
+    const int found = git_odb_read_header(&size, &type, odb_.get(), &id);
+    if (found == GIT_ENOTFOUND)
+        missing(id);
+    git::check(found, "cannot read the history's object " + text_of(id));
+    if (size > largest_unpacked_object)
+        throw HistoryFailure("the history is damaged: its object " + text_of(id) +
+                             " is larger than any commit or folder git writes; git fsck names the damage");
     git_odb_object* read = nullptr;
-    git::check(git_odb_read(&read, odb_.get(), &id), "cannot read an object of the history");
+    git::check(git_odb_read(&read, odb_.get(), &id), "cannot read the history's object " + text_of(id));
     const git::OdbObject object(read);
     const auto* data = static_cast<const char*>(git_odb_object_data(object.get()));
     return {git_odb_object_type(object.get()),
             std::make_shared<const std::string>(data, git_odb_object_size(object.get()))};
+}
+
+void ObjectStore::missing(const git_oid& id)
+{
+    const std::string root = git_repository_workdir(repository_) ? git_repository_workdir(repository_) : git_repository_path(repository_);
+    if (is_partial_clone(repository_))
+        throw HistoryFailure("the git repository of " + root + " is a partial clone that lacks part of its history (" +
+                             text_of(id) + "), which git would fetch piece by piece as it went; fetch it all at "
+                             "once with git fetch --refetch --filter=blob:none, or make a full clone");
+    throw HistoryFailure("the git repository of " + root + " is damaged: its history's object " + text_of(id) +
+                         " is missing; git fsck names the damage, and a fresh clone mends it");
 }
 
 }  // namespace quillmere

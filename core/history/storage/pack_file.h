@@ -1,5 +1,5 @@
-// One pack file of a repository, mapped into memory: each entry's header,
-// and its data inflated.
+// One pack file of a repository: each entry's header, and its data
+// inflated. The bytes are the caller's, mapped or in memory.
 //
 // | part   | form                                                          |
 // |--------|---------------------------------------------------------------|
@@ -11,13 +11,13 @@
 // |        | then the data, zlib-compressed                                |
 #pragma once
 
-#include "history/inflater.h"
-#include "platform/mapped_file.h"
+#include "history/storage/inflater.h"
 
 #include <git2.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillmere {
 
@@ -31,18 +31,23 @@ struct PackEntry {
 
 class PackFile {
 public:
-    // Throws HistoryFailure when the file cannot be opened or is no pack.
-    explicit PackFile(std::string path);
+    // `name` is the file's path, for reasons; `bytes` must outlive the pack.
+    // Throws HistoryFailure when the bytes are no pack.
+    PackFile(std::string name, std::string_view bytes);
 
-    PackEntry entry_at(std::uint64_t offset);
+    PackEntry entry_at(std::uint64_t offset) const;
     // The entry's data inflated; throws when it is not `entry.size` bytes.
     std::string data_of(const PackEntry& entry);
-
-private:
+    // The largest object this pack may hold, in bytes, deltas applied: far
+    // above any commit or folder git writes, and small beside the pack
+    // itself, so that an entry or a delta that claims more is refused
+    // before the memory is taken.
+    std::uint64_t largest_object() const;
     [[noreturn]] void fail(const std::string& what) const;
 
-    std::string path_;
-    MappedFile file_;
+private:
+    std::string name_;
+    std::string_view bytes_;
     Inflater inflater_;
 };
 

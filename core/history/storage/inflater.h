@@ -18,12 +18,14 @@ public:
     Inflater& operator=(const Inflater&) = delete;
     Inflater(Inflater&&) noexcept;
 
+    enum class Step { more, ended, broken };
+
     // Starts a new stream.
     void reset();
-    // Inflates from `input` into `output` after its first `filled` bytes,
-    // moving `filled` on; gives the bytes of input used, and whether the
-    // stream ended. Throws HistoryFailure on data that is no zlib stream.
-    size_t inflate_some(std::string_view input, std::string& output, size_t& filled, bool& ended);
+    // Inflates from `input` into `output` after its first `filled` bytes, up
+    // to its size, moving `filled` on and `input` past the bytes used; broken
+    // where the input is no zlib stream.
+    Step inflate_some(std::string_view& input, std::string& output, size_t& filled);
 
 private:
     std::unique_ptr<z_stream_s> stream_;

@@ -1,32 +1,33 @@
-#include "history/pack_file.h"
+#include "history/storage/pack_file.h"
 
 #include "failure.h"
-#include "platform/system_reason.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace quillmere {
 
-PackFile::PackFile(std::string path) : path_(std::move(path))
+PackFile::PackFile(std::string name, std::string_view bytes) : name_(std::move(name)), bytes_(bytes)
 {
-    if (const std::error_code error = file_.open(path_))
-        throw HistoryFailure("cannot read the pack " + path_ + ": " + system_reason(error));
-    const std::string_view header = file_.bytes().substr(0, 12);
-    if (header.size() < 12 || header.substr(0, 4) != "PACK" || (header[7] != 2 && header[7] != 3))
+    const std::string_view header = bytes_.substr(0, 12);
+    if (header.size() < 12 || header.substr(0, 4) != "PACK" || header.substr(4, 3) != std::string_view("\0\0\0", 3) ||
+        (header[7] != 2 && header[7] != 3))
         fail("it is no pack file of version 2 or 3");
 }
 
 void PackFile::fail(const std::string& what) const
 {
-    throw HistoryFailure("cannot read the pack " + path_ + ": " + what);
+    throw HistoryFailure("the history's pack " + name_ + " is damaged: " + what +
+                         "; git fsck names the damage, and a fresh clone mends it");
 }
 
-PackEntry PackFile::entry_at(std::uint64_t offset)
+std::uint64_t PackFile::largest_object() const { return (std::uint64_t{8} << 20) + bytes_.size() / 4; }
+
+PackEntry PackFile::entry_at(std::uint64_t offset) const
 {
-    if (offset >= file_.bytes().size())
+    if (offset < 12 || offset >= bytes_.size())
         fail("an entry lies outside the pack");
-    const std::string_view bytes = file_.bytes().substr(offset);
+    const std::string_view bytes = bytes_.substr(offset);
     size_t used = 0;
     const auto next = [&]() -> unsigned {
         if (used == bytes.size())
@@ -67,26 +68,31 @@ PackEntry PackFile::entry_at(std::uint64_t offset)
     return entry;
 }
 
+// The data grows as zlib gives it, so that an entry whose header claims
+// more than its bytes hold costs no more than they do.
 std::string PackFile::data_of(const PackEntry& entry)
 {
-    // Deflate packs at most 1032 bytes into one, so a size beyond that of the
-    // bytes left in the pack is a damaged entry, not an allocation to try.
-    const std::uint64_t bytes_left = file_.bytes().size() - std::min<std::uint64_t>(entry.data_offset, file_.bytes().size());
-    if (entry.size / 1032 > bytes_left || entry.size > std::string().max_size() - 1)
-        fail("an object is too large");
+    if (entry.size > largest_object())
+        fail("an object is larger than any this pack can hold");
+    const size_t size = static_cast<size_t>(entry.size);
     // One byte more than announced, so that data longer than that shows.
-    std::string data(static_cast<size_t>(entry.size) + 1, '\0');
+    std::string data(std::min<size_t>(size + 1, 64 << 10), '\0');
     inflater_.reset();
     size_t filled = 0;
-    bool ended = false;
-    std::string_view input = file_.bytes().substr(entry.data_offset);
-    while (!ended && !input.empty()) {
-        const size_t used = inflater_.inflate_some(input, data, filled, ended);
-        if (used == 0 && !ended)
+    std::string_view input = bytes_.substr(std::min<std::uint64_t>(entry.data_offset, bytes_.size()));
+    for (;;) {
+        const size_t input_before = input.size(), filled_before = filled;
+        const Inflater::Step step = inflater_.inflate_some(input, data, filled);
+        if (step == Inflater::Step::broken)
+            fail("an object's compressed data is broken");
+        if (step == Inflater::Step::ended || filled > size)
             break;
-        input.remove_prefix(used);
+        if (filled == data.size())
+            data.resize(std::min(data.size() * 2, size + 1));
+        else if (input.size() == input_before && filled == filled_before)
+            break;
     }
-    if (!ended || filled != entry.size)
+    if (filled != size)
         fail("an object's data is not of the size its entry gives");
     data.resize(filled);
     return data;

@@ -1,4 +1,4 @@
-#include "history/reverse_deltas.h"
+#include "history/storage/reverse_deltas.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 // so that the walk's next read is one step rather than the whole chain.
 #pragma once
 
-#include "history/object_cache.h"
+#include "history/storage/object_cache.h"
 
 #include <git2.h>
 

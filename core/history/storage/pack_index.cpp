@@ -1,7 +1,6 @@
-#include "history/pack_index.h"
+#include "history/storage/pack_index.h"
 
 #include "failure.h"
-#include "platform/system_reason.h"
 
 #include <cstring>
 
@@ -26,27 +25,29 @@ std::uint64_t head_of(const char* id)
 
 }  // namespace
 
-std::optional<PackIndex> PackIndex::read(const std::string& path)
+std::optional<PackIndex> PackIndex::read(std::string name, std::string_view bytes)
 {
-    MappedFile file;
-    if (const std::error_code error = file.open(path))
-        throw HistoryFailure("cannot read the pack index " + path + ": " + system_reason(error));
-    const std::string_view bytes = file.bytes();
     // Version 1 has no magic and starts with its fan-out instead.
     if (!bytes.starts_with("\xfftOc") && bytes.size() >= fan_out_size)
         return std::nullopt;
+    PackIndex index(std::move(name), bytes);
     if (bytes.size() < header_size + fan_out_size)
-        throw HistoryFailure("cannot read the pack index " + path + ": it is cut short");
-    PackIndex index(std::move(file));
+        index.fail("it is cut short");
     if (index.word_at(4) != 2)
         return std::nullopt;
     index.count_ = index.word_at(header_size + fan_out_size - 4);
-    if (index.bytes_.size() < header_size + fan_out_size + size_t{index.count_} * (id_size + 8) + trailer_size)
-        throw HistoryFailure("cannot read the pack index " + path + ": it is cut short");
+    if (bytes.size() < header_size + fan_out_size + std::uint64_t{index.count_} * (id_size + 8) + trailer_size)
+        index.fail("it is cut short");
     return index;
 }
 
-PackIndex::PackIndex(MappedFile file) : file_(std::move(file)), bytes_(file_.bytes()) {}
+PackIndex::PackIndex(std::string name, std::string_view bytes) : name_(std::move(name)), bytes_(bytes) {}
+
+void PackIndex::fail(const std::string& what) const
+{
+    throw HistoryFailure("the history's pack index " + name_ + " is damaged: " + what +
+                         "; git fsck names the damage, and a fresh clone mends it");
+}
 
 std::uint32_t PackIndex::word_at(size_t position) const
 {
@@ -60,7 +61,7 @@ std::optional<std::uint64_t> PackIndex::offset_of(const git_oid& id) const
     size_t low = first == 0 ? 0 : word_at(header_size + (first - 1) * 4);
     size_t high = word_at(header_size + first * 4);
     if (high > count_ || low > high)
-        throw HistoryFailure("cannot read a pack index: its fan-out is malformed");
+        fail("its fan-out is malformed");
     const char* ids = bytes_.data() + header_size + fan_out_size;
     const std::uint64_t wanted_head = head_of(reinterpret_cast<const char*>(id.id));
     while (low < high) {
@@ -76,7 +77,7 @@ std::optional<std::uint64_t> PackIndex::offset_of(const git_oid& id) const
                 return offset;
             const size_t large = offsets + size_t{count_} * 4 + size_t{offset & ~large_offset_bit} * 8;
             if (large + 8 > bytes_.size() - trailer_size)
-                throw HistoryFailure("cannot read a pack index: an offset lies outside it");
+                fail("an offset lies outside it");
             return std::uint64_t{word_at(large)} << 32 | word_at(large + 4);
         }
         if (order < 0)

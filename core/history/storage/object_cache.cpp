@@ -1,4 +1,4 @@
-#include "history/object_cache.h"
+#include "history/storage/object_cache.h"
 
 namespace quillmere {
 

@@ -1,0 +1,60 @@
+// The commits and folders of a repository's history, as the walk reads
+// them: the one way into git's object storage. Objects in the repository's
+// pack files are read from there directly, each delta resolved on a base
+// kept from the read before, or gone back to from one read above it on its
+// chain; libgit2 reads the rest (loose objects, alternates). libgit2's own
+// pack reader keeps only the end of each delta chain, so reading a
+// history's trees from new to old applied most of a chain again for every
+// tree; that was most of the time of a walk.
+#pragma once
+
+#include "history/git_handles.h"
+#include "history/storage/commit_object.h"
+#include "history/storage/object_cache.h"
+#include "history/storage/pack_file.h"
+#include "history/storage/pack_index.h"
+#include "history/storage/reverse_deltas.h"
+#include "history/storage/tree_object.h"
+#include "platform/mapped_file.h"
+
+#include <git2.h>
+
+#include <optional>
+#include <vector>
+
+namespace quillmere {
+
+class ObjectStore {
+public:
+    explicit ObjectStore(git_repository* repository);
+
+    // Each throws HistoryFailure when the object is absent, cannot be read,
+    // or is of another kind.
+    CommitFields commit(const git_oid& id);
+    Tree tree(const git_oid& id);
+
+private:
+    struct Pack {
+        MappedFile index_file, pack_file;
+        PackIndex index;
+        PackFile file;
+    };
+
+    void open_packs();
+    RawObject read(const git_oid& id);
+    RawObject read_packed(size_t pack, std::uint64_t offset);
+    std::optional<RawObject> read_by_going_back(size_t pack, std::uint64_t offset);
+    RawObject read_down_the_chain(size_t pack, std::uint64_t offset);
+    std::string apply(size_t pack, std::string_view base, std::string_view delta);
+    std::string reverse(size_t pack, std::string_view base, std::string_view delta);
+    RawObject read_through_libgit2(const git_oid& id);
+    [[noreturn]] void missing(const git_oid& id);
+
+    git_repository* repository_;
+    git::Odb odb_;
+    std::vector<Pack> packs_;
+    ObjectCache cache_;
+    ReverseDeltas reverse_deltas_;
+};
+
+}  // namespace quillmere
