@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,6 +197,10 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
         return exit_status(update_sitemap(sitemap_path, folder_path, reporter, hooks));
     } catch (const HistoryFailure& failure) {
         return refusal(failure.reason());
+    } catch (const std::bad_alloc&) {
+        // Nothing the run reads sizes its memory on trust, so this is a
+        // machine short of memory: still a refusal, never an abort.
+        return refusal("not enough memory to finish the run");
     }
 }
 

@@ -1,10 +1,30 @@
 #include "history/indexed_files.h"
 
+#include "failure.h"
 #include "history/git_handles.h"
+
+#include <string_view>
 
 namespace quillmere {
 
 namespace {
+
+// libgit2 reads neither a split index nor a sparse one, and says only which
+// of the index's extensions it met; git turns each back into a whole index.
+void check_index(int result, git_repository* repository, std::string_view doing)
+{
+    const git_error* error = result < 0 ? git_error_last() : nullptr;
+    const std::string_view reason = error && error->message ? error->message : "";
+    const std::string root = git_repository_workdir(repository);
+    if (reason.find("extension: 'link'") != std::string_view::npos)
+        throw HistoryFailure("the git repository of " + root + " keeps a split index (core.splitIndex), which "
+                             "cannot be read here; make it whole with git config core.splitIndex false and "
+                             "git update-index --no-split-index");
+    if (reason.find("extension: 'sdir'") != std::string_view::npos)
+        throw HistoryFailure("the git repository of " + root + " keeps a sparse index (index.sparse), which "
+                             "cannot be read here; make it whole with git sparse-checkout init --no-sparse-index");
+    git::check(result, doing);
+}
 
 git_diff* work_tree_against_index(git_repository* repository, const std::string& folder_prefix)
 {
@@ -21,8 +41,8 @@ git_diff* work_tree_against_index(git_repository* repository, const std::string&
         options.pathspec = {&pattern, 1};
     }
     git_diff* diff = nullptr;
-    git::check(git_diff_index_to_workdir(&diff, repository, nullptr, &options),
-               "cannot compare the work tree with the index");
+    check_index(git_diff_index_to_workdir(&diff, repository, nullptr, &options), repository,
+                "cannot compare the work tree with the index");
     return diff;
 }
 
@@ -36,7 +56,7 @@ std::vector<std::optional<FileEntry>> indexed_files(git_repository* repository, 
 {
     const git::Diff diff(work_tree_against_index(repository, folder_prefix));
     git_index* opened = nullptr;
-    git::check(git_repository_index(&opened, repository), "cannot read the index");
+    check_index(git_repository_index(&opened, repository), repository, "cannot read the index");
     const git::Index index(opened);
     std::vector<std::optional<FileEntry>> entries(files.size());
     const size_t count = git_index_entrycount(index.get());

@@ -3,6 +3,7 @@
 #include "failure.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace quillmere {
@@ -45,6 +46,12 @@ git::Repository find_repository(const std::string& folder_path)
     const int result = git_repository_open_ext(&repository, folder_path.c_str(), 0, nullptr);
     if (result == GIT_ENOTFOUND)
         return nullptr;
+    // libgit2 names the setting it does not know; this is the one a user
+    // chooses knowingly, and there is no reading around it.
+    const git_error* error = result < 0 ? git_error_last() : nullptr;
+    if (error && error->message && std::string_view(error->message).ends_with("extensions.objectformat"))
+        throw HistoryFailure("the git repository of " + folder_path + " names its objects by SHA-256 "
+                             "(extensions.objectFormat), which cannot be read here; use --times files there");
     git::check(result, "cannot read the git repository of " + folder_path);
     return git::Repository(repository);
 }

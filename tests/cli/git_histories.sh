@@ -227,6 +227,38 @@ tree="$(git rev-parse HEAD~1^{tree})"
 rm "$(git rev-parse --git-path objects)/${tree:0:2}/${tree:2}"
 printf '%s' "$tree" >"$out/broken.missing"
 
+# Histories that break in the walk as users meet them: a clone made without
+# its older folders (git fetches them as it needs them), an index split in
+# two or kept sparse (which libgit2 cannot read), a pack with a damaged
+# byte, and a folder that lists an entry twice in an older commit, which git
+# clone passes on as it is.
+cd "$out"
+git -C linear config uploadpack.allowFilter true
+git clone -q --no-local --filter=tree:0 "file://$out/linear" treeless
+git -C linear rev-parse HEAD~1^{tree} | tr -d '\n' >"$out/treeless.missing"
+cp -a linear split-index
+git -C split-index update-index --split-index
+cp -a linear sparse-index
+git -C sparse-index sparse-checkout init --cone --sparse-index
+cp -a packed damaged-pack
+damaged="$(ls "$out"/damaged-pack/.git/objects/pack/*.pack)"
+printf '\377\377\377\377' | dd of="$damaged" bs=1 seek=40 conv=notrunc status=none
+basename "$damaged" | tr -d '\n' >"$out/damaged-pack.pack"
+start twice
+write a.html 1 && write b.html 1 && git add . && commit base
+raw_id="$(git rev-parse HEAD:a.html | sed 's/../\\x&/g')"
+tree="$(printf "100644 a.html\\0${raw_id}100644 a.html\\0${raw_id}100644 b.html\\0${raw_id}" |
+  git hash-object -t tree -w --literally --stdin)"
+clock=$((clock + 3600))
+twice="$(GIT_AUTHOR_DATE="$clock +0000" GIT_COMMITTER_DATE="$clock +0000" git commit-tree "$tree" -p HEAD -m twice)"
+git reset -q --soft "$twice"
+write b.html 2 && git add . && commit later
+git checkout -q -- . && git reset -q --hard
+printf '%s' "$tree" >"$out/twice.tree"
+
+# A repository whose objects are named by SHA-256.
+git init -q --object-format=sha256 "$out/sha256"
+
 # A work tree whose files all carry one time, as after a fresh checkout.
 start checkout
 for page in 1 2 3 4 5; do write $page.html $page; done

@@ -248,6 +248,9 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
              "full history (fetch-depth: 0) or run git fetch --unshallow"},
         {"no repository", utf8_of(root_ / "plain"), utf8_of(root_ / "plain") + " is not inside a git work tree"},
         {"unborn HEAD", history("unborn"), "the git repository of " + history("unborn") + " has no commit yet"},
+        {"objects named by SHA-256", history("sha256"),
+         "the git repository of " + history("sha256") + " names its objects by SHA-256 (extensions.objectFormat), "
+         "which cannot be read here; use --times files there"},
         {"unreadable repository", unreadable,
          "cannot read the git repository of " + unreadable + ": failed to parse config file: missing ']' in "
          "section header (in " + utf8_of(fs::path(path_of(unreadable + "/.git/config").generic_u8string())) + ":1)"},
@@ -269,24 +272,56 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
 }
 
 // A history that cannot be read further along, found only during the run,
-// ends the run there: exit status 1, its reason, no copy.
+// ends the run there: exit status 1, one line that names the repository or
+// the file and says what is wrong and what mends it, no copy.
 TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
 {
-    const std::string sitemap = sitemap_of({"page.html"});
-    const std::string missing = read_file(path_of(history("broken.missing")));
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
-        std::vector<std::string> args = options;
-        args.insert(args.end(), {sitemap, history("broken")});
-        const Result result = run(args);
-        EXPECT_EQ(result.status, 1);
-        // The repository as libgit2 writes its path, which on Windows is not as given.
-        EXPECT_TRUE(result.err.starts_with("quillmere-cli: the git repository of ")) << result.err;
-        EXPECT_TRUE(result.err.ends_with("broken/ is damaged: its history's object " + missing +
-                                         " is missing; git fsck names the damage, and a fresh clone mends it\n"))
-            << result.err;
-        EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
-        EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
+    const std::string sitemap = sitemap_of({"a.html", "b.html", "index.html", "page.html"});
+    const std::string damage = "; git fsck names the damage";
+    struct Case {
+        const char* history;
+        // The reason's start and end around the repository's or the pack's
+        // path, which libgit2 writes in a form of its own on Windows.
+        std::string start, end;
+    };
+    const Case cases[] = {
+        {"broken", "the git repository of ",
+         "broken/ is damaged: its history's folder " + read_file(path_of(history("broken.missing"))) + " is missing" +
+             damage + ", and a fresh clone mends it"},
+        {"treeless", "the git repository of ",
+         "treeless/ is a partial clone that lacks a folder of its history (" +
+             read_file(path_of(history("treeless.missing"))) +
+             "), which git fetches as it comes to need it; fetch them all at once with git fetch --refetch "
+             "--filter=blob:none origin and git config remote.origin.partialclonefilter blob:none, or make a full "
+             "clone"},
+        {"split-index", "the git repository of ",
+         "split-index/ keeps a split index (core.splitIndex), which cannot be read here; make it whole with git "
+         "config core.splitIndex false and git update-index --no-split-index"},
+        {"sparse-index", "the git repository of ",
+         "sparse-index/ keeps a sparse index (index.sparse), which cannot be read here; make it whole with git "
+         "sparse-checkout init --no-sparse-index"},
+        {"damaged-pack", "the history's pack ",
+         read_file(path_of(history("damaged-pack.pack"))) + " is damaged: an object's compressed data is broken" +
+             damage + ", and a fresh clone mends it"},
+        // Refused at once, rather than walked into once for each copy of
+        // the entry, and of each of its entries in turn.
+        {"twice", "the history's folder (tree " + read_file(path_of(history("twice.tree"))) + ") is damaged: ",
+         "it names an entry twice" + damage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--times", "git"}, std::vector<std::string>{"--check", "--times", "git"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {sitemap, history(c.history)});
+            const Result result = run(args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(lines_of(result.err).size(), 1u) << result.err;
+            EXPECT_TRUE(result.err.starts_with("quillmere-cli: " + c.start)) << result.err;
+            EXPECT_TRUE(result.err.ends_with(c.end + "\n")) << result.err;
+            EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
+            EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
+        }
     }
 }
 

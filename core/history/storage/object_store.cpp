@@ -54,25 +54,28 @@ MappedFile mapped(const std::string& path)
 }
 
 // A clone made with --filter keeps the objects it left out on a promisor
-// remote, which git fetches from one at a time as it comes to need them.
-bool is_partial_clone(git_repository* repository)
+// remote, which git fetches from one at a time as it comes to need them;
+// gives that remote's name, or none for a complete clone.
+std::optional<std::string> promisor_remote(git_repository* repository)
 {
     git_config* config = nullptr;
     if (git_repository_config_snapshot(&config, repository) < 0)
-        return false;
+        return std::nullopt;
+    std::optional<std::string> remote;
+    git_config_foreach_match(config, "^remote\\..*\\.promisor$", [](const git_config_entry* entry, void* found) {
+        int value = 0;
+        if (git_config_parse_bool(&value, entry->value) == 0 && value) {
+            const std::string_view name = entry->name;
+            *static_cast<std::optional<std::string>*>(found) = name.substr(7, name.size() - 7 - 9);
+        }
+        return 0;
+    }, &remote);
     git_config_entry* entry = nullptr;
-    bool partial = git_config_get_entry(&entry, config, "extensions.partialclone") == 0;
+    if (!remote && git_config_get_entry(&entry, config, "extensions.partialclone") == 0)
+        remote = entry->value;
     git_config_entry_free(entry);
-    if (!partial) {
-        git_config_foreach_match(config, "^remote\\..*\\.promisor$", [](const git_config_entry* promisor, void* found) {
-            int value = 0;
-            if (git_config_parse_bool(&value, promisor->value) == 0 && value)
-                *static_cast<bool*>(found) = true;
-            return 0;
-        }, &partial);
-    }
     git_config_free(config);
-    return partial;
+    return remote;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ ObjectStore::ObjectStore(git_repository* repository)
 
 CommitFields ObjectStore::commit(const git_oid& id)
 {
-    const RawObject object = read(id);
+    const RawObject object = read(id, "commit");
     if (object.type != GIT_OBJECT_COMMIT)
         throw HistoryFailure("the history is damaged: " + text_of(id) + ", named as a commit, is no commit");
     return commit_fields(*object.data);
@@ -96,7 +99,7 @@ CommitFields ObjectStore::commit(const git_oid& id)
 
 Tree ObjectStore::tree(const git_oid& id)
 {
-    RawObject object = read(id);
+    RawObject object = read(id, "folder");
     if (object.type != GIT_OBJECT_TREE)
         throw HistoryFailure("the history is damaged: " + text_of(id) + ", named as a folder, is no tree");
     return {id, std::move(object.data)};
@@ -127,13 +130,13 @@ void ObjectStore::open_packs()
     }
 }
 
-RawObject ObjectStore::read(const git_oid& id)
+RawObject ObjectStore::read(const git_oid& id, const char* kind)
 {
     for (size_t pack = 0; pack < packs_.size(); ++pack) {
         if (const std::optional<std::uint64_t> offset = packs_[pack].index.offset_of(id))
             return read_packed(pack, *offset);
     }
-    return read_through_libgit2(id);
+    return read_through_libgit2(id, kind);
 }
 
 RawObject ObjectStore::read_packed(size_t pack, std::uint64_t offset)
@@ -204,7 +207,7 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
         } else if (const std::optional<std::uint64_t> base = packs_[pack].index.offset_of(entry.base_id)) {
             offset = *base;
         } else {
-            object = read_through_libgit2(entry.base_id);
+            object = read_through_libgit2(entry.base_id, "delta's base");
             break;
         }
         // git writes chains of at most 4,095 deltas.
@@ -244,13 +247,13 @@ std::string ObjectStore::reverse(size_t pack, std::string_view base, std::string
     }
 }
 
-RawObject ObjectStore::read_through_libgit2(const git_oid& id)
+RawObject ObjectStore::read_through_libgit2(const git_oid& id, const char* kind)
 {
     size_t size = 0;
     git_object_t type = GIT_OBJECT_INVALID;
     const int found = git_odb_read_header(&size, &type, odb_.get(), &id);
     if (found == GIT_ENOTFOUND)
-        missing(id);
+        missing(id, kind);
     git::check(found, "cannot read the history's object " + text_of(id));
     if (size > largest_unpacked_object)
         throw HistoryFailure("the history is damaged: its object " + text_of(id) +
@@ -263,15 +266,18 @@ RawObject ObjectStore::read_through_libgit2(const git_oid& id)
             std::make_shared<const std::string>(data, git_odb_object_size(object.get()))};
 }
 
-void ObjectStore::missing(const git_oid& id)
+void ObjectStore::missing(const git_oid& id, const char* kind)
 {
-    const std::string root = git_repository_workdir(repository_) ? git_repository_workdir(repository_) : git_repository_path(repository_);
-    if (is_partial_clone(repository_))
-        throw HistoryFailure("the git repository of " + root + " is a partial clone that lacks part of its history (" +
-                             text_of(id) + "), which git would fetch piece by piece as it went; fetch it all at "
-                             "once with git fetch --refetch --filter=blob:none, or make a full clone");
-    throw HistoryFailure("the git repository of " + root + " is damaged: its history's object " + text_of(id) +
-                         " is missing; git fsck names the damage, and a fresh clone mends it");
+    const char* workdir = git_repository_workdir(repository_);
+    const std::string root = workdir ? workdir : git_repository_path(repository_);
+    if (const std::optional<std::string> remote = promisor_remote(repository_))
+        throw HistoryFailure("the git repository of " + root + " is a partial clone that lacks a " + kind +
+                             " of its history (" + text_of(id) + "), which git fetches as it comes to need it; "
+                             "fetch them all at once with git fetch --refetch --filter=blob:none " + *remote +
+                             " and git config remote." + *remote + ".partialclonefilter blob:none, or make a "
+                             "full clone");
+    throw HistoryFailure("the git repository of " + root + " is damaged: its history's " + kind + " " +
+                         text_of(id) + " is missing; git fsck names the damage, and a fresh clone mends it");
 }
 
 }  // namespace quillmere

@@ -41,14 +41,15 @@ private:
     };
 
     void open_packs();
-    RawObject read(const git_oid& id);
+    // `kind` names the object for a reason: "commit" or "folder".
+    RawObject read(const git_oid& id, const char* kind);
     RawObject read_packed(size_t pack, std::uint64_t offset);
     std::optional<RawObject> read_by_going_back(size_t pack, std::uint64_t offset);
     RawObject read_down_the_chain(size_t pack, std::uint64_t offset);
     std::string apply(size_t pack, std::string_view base, std::string_view delta);
     std::string reverse(size_t pack, std::string_view base, std::string_view delta);
-    RawObject read_through_libgit2(const git_oid& id);
-    [[noreturn]] void missing(const git_oid& id);
+    RawObject read_through_libgit2(const git_oid& id, const char* kind);
+    [[noreturn]] void missing(const git_oid& id, const char* kind);
 
     git_repository* repository_;
     git::Odb odb_;
