@@ -13,8 +13,6 @@
 #include "history/path_tree.h"
 #include "history/storage/object_store.h"
 
-#include "text/common_prefix.h"
-
 #include <algorithm>
 #include <cstring>
 #include <queue>
@@ -135,9 +133,13 @@ private:
         // side catches up.
         bool read_a = true, read_b = true;
         for (;;) {
+            // The commit's tree has been read whole before, down the
+            // wanted folders: HEAD's against nothing, every other as a
+            // parent's, so what the parent's shares with it is in order.
             if (read_a && read_b) {
-                const size_t same = entries_a.pass_within(common_prefix_length(entries_a.rest(), entries_b.rest()));
-                entries_b.pass_as(entries_a, same);
+                const SameEntries same = entries_a.same_entries(entries_b);
+                entries_a.pass(same);
+                entries_b.pass(same);
             }
             if (read_a)
                 more_a = entries_a.next(in_a);

@@ -6,12 +6,14 @@
 #include "history/storage/delta.h"
 #include "history/storage/object_cache.h"
 #include "history/storage/pack_file.h"
+#include "history/storage/tree_object.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 using namespace quillmere;
@@ -215,5 +217,118 @@ TEST(PackFile, RefusesDamagedEntries)
             EXPECT_EQ(failure.reason(), "the history's pack objects/pack/p.pack is damaged: "s + c.reason +
                                             "; git fsck names the damage, and a fresh clone mends it");
         }
+    }
+}
+
+namespace {
+
+// A tree's content from "MODE NAME" texts, each entry's id 20 bytes of its
+// number.
+std::string tree_of(std::initializer_list<std::string> entries)
+{
+    std::string content;
+    char number = 1;
+    for (const std::string& entry : entries)
+        content += entry + '\0' + std::string(GIT_OID_RAWSZ, number++);
+    return content;
+}
+
+Tree tree(std::string content) { return {git_oid{}, std::make_shared<const std::string>(std::move(content))}; }
+
+std::vector<std::string> names_read(TreeEntries& entries)
+{
+    std::vector<std::string> names;
+    for (TreeEntry entry; entries.next(entry);)
+        names.emplace_back(entry.name);
+    return names;
+}
+
+}  // namespace
+
+// Entries in git's order read as they stand; one out of order, or a name
+// given twice (also as a file and a folder), is refused as damage, so that
+// no walk meets one folder many times over.
+TEST(TreeEntries, ReadsGitsOrderAndRefusesAnyOther)
+{
+    const std::string damaged = "the history's folder (tree 0000000000000000000000000000000000000000) is damaged: ";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> names;  // read, where not refused
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sorted", tree_of({"100644 a.html", "40000 b", "100644 c.html"}), {"a.html", "b", "c.html"}, ""},
+        {"a folder sorts as if / followed", tree_of({"100644 docs.html", "40000 docs", "100644 docs0"}),
+         {"docs.html", "docs", "docs0"}, ""},
+        {"a file before a folder of its name's start", tree_of({"100644 a", "40000 a-b"}), {"a", "a-b"}, ""},
+        {"empty", "", {}, ""},
+        {"twice", tree_of({"100644 a.html", "100644 a.html"}), {}, "it names an entry twice"},
+        {"as a file and a folder", tree_of({"100644 d", "40000 d"}), {}, "it names an entry twice"},
+        {"out of order", tree_of({"100644 b.html", "100644 a.html"}), {}, "its entries are out of order"},
+        {"a folder before the file it sorts after", tree_of({"40000 docs", "100644 docs.html"}), {},
+         "its entries are out of order"},
+        {"a mode with an 8", tree_of({"100648 a.html"}), {}, "an entry's file mode is malformed"},
+        {"no name", tree_of({"100644 "}), {}, "an entry is malformed"},
+        {"an id cut short", "100644 a.html\0abc"s, {}, "an entry is malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tree read = tree(c.content);
+        TreeEntries entries(read);
+        try {
+            EXPECT_EQ(names_read(entries), c.names);
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_EQ(failure.reason(), damaged + c.reason + "; git fsck names the damage");
+        }
+    }
+}
+
+// Two versions of a folder, each read up to its first entry: the entries
+// they share next are passed over whole, the first of them checked against
+// the entry read before it on each side, and reading goes on after them.
+TEST(TreeEntries, PassesOverWhatTwoVersionsShareCheckingWhereTheyMeet)
+{
+    struct Case {
+        const char* name;
+        std::string a, b;
+        std::vector<std::string> rest_a, rest_b;  // read after the shared entries
+        bool refused;
+    };
+    // tree_of gives the entries at one place in both versions the same id.
+    const Case cases[] = {
+        {"alike to the end", tree_of({"100644 a", "100644 b", "100644 c"}),
+         tree_of({"100644 a", "100644 b", "100644 c"}), {}, {}, false},
+        {"the last differs", tree_of({"100644 a", "100644 b", "100644 c"}),
+         tree_of({"100644 a", "100644 b", "100644 d"}), {"c"}, {"d"}, false},
+        {"differ within a name", tree_of({"100644 a", "100644 page1", "100644 page2"}),
+         tree_of({"100644 a", "100644 page1", "100644 page3"}), {"page2"}, {"page3"}, false},
+        {"nothing shared", tree_of({"100644 a", "100644 b"}), tree_of({"100644 a", "100644 c"}), {"b"}, {"c"}, false},
+        {"the first entries differ, the rest alike", tree_of({"100644 b", "100644 c", "100644 e"}),
+         tree_of({"100644 a", "100644 c", "100644 e"}), {}, {}, false},
+        {"the shared entries sort before one side's first", tree_of({"100644 b", "100644 c", "100644 e"}),
+         tree_of({"100644 d", "100644 c", "100644 e"}), {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tree tree_a = tree(c.a), tree_b = tree(c.b);
+        TreeEntries a(tree_a), b(tree_b);
+        TreeEntry first;
+        ASSERT_TRUE(a.next(first));
+        ASSERT_TRUE(b.next(first));
+        const SameEntries same = a.same_entries(b);
+        a.pass(same);
+        try {
+            b.pass(same);
+            EXPECT_FALSE(c.refused);
+        } catch (const HistoryFailure& failure) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_TRUE(failure.reason().ends_with("is damaged: its entries are out of order; git fsck names the damage"))
+                << failure.reason();
+            continue;
+        }
+        EXPECT_EQ(names_read(a), c.rest_a);
+        EXPECT_EQ(names_read(b), c.rest_b);
     }
 }

@@ -1,6 +1,7 @@
 #include "history/storage/tree_object.h"
 
 #include "failure.h"
+#include "text/common_prefix.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,13 +68,22 @@ void TreeEntries::damaged(const char* what) const
                          "; git fsck names the damage");
 }
 
-// mode SP name NUL id, straight through.
 bool TreeEntries::next(TreeEntry& entry)
 {
     if (rest_.empty())
         return false;
-    const char* const start = rest_.data();
-    const char* const end = start + rest_.size();
+    rest_.remove_prefix(read_entry(rest_, entry));
+    check_order(entry);
+    last_ = entry;
+    has_last_ = true;
+    return true;
+}
+
+// mode SP name NUL id, straight through.
+size_t TreeEntries::read_entry(std::string_view bytes, TreeEntry& entry) const
+{
+    const char* const start = bytes.data();
+    const char* const end = start + bytes.size();
     const char* at = start;
     std::uint32_t mode = 0;
     for (; at != end && *at != ' '; ++at) {
@@ -90,41 +100,59 @@ bool TreeEntries::next(TreeEntry& entry)
     entry.mode = normalised_mode(mode);
     entry.name = std::string_view(name, static_cast<size_t>(nul - name));
     entry.id = reinterpret_cast<const unsigned char*>(nul + 1);
-    rest_.remove_prefix(static_cast<size_t>(nul + 1 + GIT_OID_RAWSZ - start));
-    if (has_last_ && (last_.name == entry.name || tree_order(last_, entry) > 0))
-        damaged(last_.name == entry.name ? "it names an entry twice" : "its entries are out of order");
-    last_ = entry;
+    return static_cast<size_t>(nul + 1 + GIT_OID_RAWSZ - start);
+}
+
+void TreeEntries::check_order(const TreeEntry& entry) const
+{
+    if (!has_last_)
+        return;
+    if (last_.name == entry.name)
+        damaged("it names an entry twice");
+    if (tree_order(last_, entry) > 0)
+        damaged("its entries are out of order");
+}
+
+// An entry's name ends at its first NUL: no NUL comes before it. The first
+// and the last entry alike are read whole, from this tree's copy of them.
+SameEntries TreeEntries::same_entries(const TreeEntries& other) const
+{
+    SameEntries same;
+    // Alike to the end, as most folders are after their last change: no
+    // entry follows to be checked against the last, so it is not looked for.
+    if (!rest_.empty() && rest_ == other.rest_) {
+        same.length = rest_.size();
+        read_entry(rest_, same.first);
+        same.last = same.first;
+        return same;
+    }
+    const size_t common = common_prefix_length(rest_, other.rest_);
+    size_t last_start = 0;
+    while (same.length < common) {
+        const void* nul = std::memchr(rest_.data() + same.length, '\0', common - same.length);
+        if (nul == nullptr)
+            break;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(nul) - rest_.data()) + 1 + GIT_OID_RAWSZ;
+        if (end > common)
+            break;
+        last_start = same.length;
+        same.length = end;
+    }
+    if (same.length > 0) {
+        read_entry(rest_, same.first);
+        read_entry(rest_.substr(last_start), same.last);
+    }
+    return same;
+}
+
+void TreeEntries::pass(const SameEntries& same)
+{
+    if (same.length == 0)
+        return;
+    check_order(same.first);
+    rest_.remove_prefix(same.length);
+    last_ = same.last;
     has_last_ = true;
-    return true;
-}
-
-size_t TreeEntries::pass_within(size_t length)
-{
-    const std::string_view start = rest_;
-    TreeEntry entry;
-    for (;;) {
-        const std::string_view before = rest_;
-        const TreeEntry last = last_;
-        const bool had_last = has_last_;
-        if (start.size() - rest_.size() >= length || !next(entry))
-            break;
-        if (start.size() - rest_.size() > length) {
-            rest_ = before;
-            last_ = last;
-            has_last_ = had_last;
-            break;
-        }
-    }
-    return start.size() - rest_.size();
-}
-
-void TreeEntries::pass_as(const TreeEntries& other, size_t length)
-{
-    rest_.remove_prefix(length);
-    if (length > 0) {
-        last_ = other.last_;
-        has_last_ = other.has_last_;
-    }
 }
 
 }  // namespace quillmere

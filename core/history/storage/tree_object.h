@@ -36,6 +36,15 @@ struct TreeEntry {
 // git's order of tree entries: below zero when `a` comes first.
 int tree_order(const TreeEntry& a, const TreeEntry& b);
 
+// The entries at the start of two trees' remaining contents that are the
+// same on both sides byte for byte, found by comparing bytes first and then
+// looking only for where entries end, which costs far less than reading
+// them: two versions of a folder mostly differ in an entry or two.
+struct SameEntries {
+    size_t length = 0;
+    TreeEntry first, last;  // where length > 0
+};
+
 // Reads a tree's entries in turn. Entries out of git's order or named twice
 // are refused as a damaged tree, as git fsck reports them: a walk that took
 // such a tree as it stands would meet one folder many times over.
@@ -43,18 +52,20 @@ class TreeEntries {
 public:
     explicit TreeEntries(const Tree& tree);
 
-    std::string_view rest() const { return rest_; }
     // Reads the next entry; false when none is left. Throws HistoryFailure
     // on a malformed entry, or one that does not come after the one before.
     bool next(TreeEntry& entry);
-    // Passes over the entries that lie wholly within the next `length`
-    // bytes, and gives the bytes passed.
-    size_t pass_within(size_t length);
-    // Passes over `length` bytes that are the same as those `other` has
-    // just passed, entry for entry.
-    void pass_as(const TreeEntries& other, size_t length);
+    // The entries this tree and `other` have next alike.
+    SameEntries same_entries(const TreeEntries& other) const;
+    // Passes over entries that are the same as those of a tree whose
+    // entries have all been read: only the first of them is checked
+    // against the one before, as the rest are in order among themselves.
+    void pass(const SameEntries& same);
 
 private:
+    // Reads the entry at the start of `bytes` and gives its length.
+    size_t read_entry(std::string_view bytes, TreeEntry& entry) const;
+    void check_order(const TreeEntry& entry) const;
     [[noreturn]] void damaged(const char* what) const;
 
     git_oid id_{};
