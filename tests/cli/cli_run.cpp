@@ -15,7 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <regex>
 #include <sstream>
 
@@ -25,7 +27,51 @@ namespace quillmere::testing {
 
 namespace {
 
+// A variable's name: what comes before its "=". Windows keeps a few
+// variables whose names begin with "=" themselves.
+template <class Text>
+Text name_of(const Text& entry)
+{
+    return entry.substr(0, entry.find('=', 1));
+}
+
+// The tests' environment with `added` in place of the variables it names,
+// from the entries "NAME=VALUE" of the tests' own.
+template <class Text>
+std::vector<Text> environment_with(std::vector<Text> entries, const std::vector<Text>& added)
+{
+    std::erase_if(entries, [&](const Text& entry) {
+        return std::any_of(added.begin(), added.end(), [&](const Text& new_entry) {
+            return name_of(new_entry) == name_of(entry);
+        });
+    });
+    entries.insert(entries.begin(), added.begin(), added.end());
+    return entries;
+}
+
 #ifdef _WIN32
+// The block of variables that CreateProcessW takes: each entry ended by a
+// NUL, and one more NUL at the end.
+std::wstring environment_block(const Environment& added)
+{
+    std::vector<std::wstring> own, wide_added;
+    wchar_t* const strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry; entry += std::wcslen(entry) + 1)
+        own.emplace_back(entry);
+    FreeEnvironmentStringsW(strings);
+    for (const std::string& entry : added)
+        wide_added.push_back(path_of(entry).wstring());
+    std::vector<std::wstring> entries = environment_with(std::move(own), wide_added);
+    // Windows wants the block sorted by name, whatever the case.
+    std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+        return _wcsicmp(name_of(a).c_str(), name_of(b).c_str()) < 0;
+    });
+    std::wstring block;
+    for (const std::wstring& entry : entries)
+        block += entry + L'\0';
+    return block + L'\0';
+}
+
 // One argument as the C runtime's command-line parser reads it back:
 // quoted, with backslashes doubled only where a quote follows them.
 std::wstring quoted(const std::wstring& argument)
@@ -54,11 +100,11 @@ HANDLE inheritable_file(const fs::path& path)
 // Runs the program in `folder` with standard output and error going to files;
 // gives its exit status, or -1 when it could not be started.
 int run_program(const std::vector<std::string>& args, const fs::path& folder, const fs::path& out, const fs::path& err,
-                User)
+                User, const Environment& added)
 {
     const HANDLE out_file = inheritable_file(out);
     const HANDLE err_file = inheritable_file(err);
-    const int status = run_with_handles(args, folder, out_file, err_file);
+    const int status = run_with_handles(args, folder, out_file, err_file, added);
     CloseHandle(out_file);
     CloseHandle(err_file);
     return status;
@@ -73,7 +119,8 @@ int exit_status(pid_t pid)
 
 // posix_spawn cannot change the user, so the child does each step itself;
 // the output files are opened before, while the test may still write them.
-int run_unprivileged(std::vector<char*>& argv, const fs::path& folder, const fs::path& out, const fs::path& err)
+int run_unprivileged(std::vector<char*>& argv, std::vector<char*>& envp, const fs::path& folder, const fs::path& out,
+                     const fs::path& err)
 {
     const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -85,7 +132,7 @@ int run_unprivileged(std::vector<char*>& argv, const fs::path& folder, const fs:
         if (::dup2(out_file, 1) < 0 || ::dup2(err_file, 2) < 0 || ::chdir(folder.c_str()) != 0 ||
             (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)))
             ::_exit(126);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out_file);
@@ -93,15 +140,32 @@ int run_unprivileged(std::vector<char*>& argv, const fs::path& folder, const fs:
     return pid < 0 ? -1 : exit_status(pid);
 }
 
-int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err,
-                User user)
+std::vector<std::string> own_environment()
 {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
+    return entries;
+}
+
+// Pointers into `texts`, ended by a null one, as exec takes them.
+std::vector<char*> pointers_to(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+int run_program(std::vector<std::string> args, const fs::path& folder, const fs::path& out, const fs::path& err,
+                User user, const Environment& added)
+{
+    std::vector<std::string> environment = environment_with(own_environment(), added);
+    std::vector<char*> argv = pointers_to(args);
+    std::vector<char*> envp = pointers_to(environment);
     if (user == User::unprivileged)
-        return run_unprivileged(argv, folder, out, err);
+        return run_unprivileged(argv, envp, folder, out, err);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -109,7 +173,7 @@ int run_program(std::vector<std::string> args, const fs::path& folder, const fs:
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
         status = exit_status(pid);
     posix_spawn_file_actions_destroy(&actions);
     return status;
@@ -119,7 +183,8 @@ int run_program(std::vector<std::string> args, const fs::path& folder, const fs:
 }  // namespace
 
 #ifdef _WIN32
-int run_with_handles(const std::vector<std::string>& args, const fs::path& folder, HANDLE out, HANDLE err)
+int run_with_handles(const std::vector<std::string>& args, const fs::path& folder, HANDLE out, HANDLE err,
+                     const Environment& added)
 {
     std::wstring command_line;
     for (const std::string& arg : args)
@@ -132,8 +197,9 @@ int run_with_handles(const std::vector<std::string>& args, const fs::path& folde
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     const fs::path program = path_of(args[0]);
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                        &startup, &process))
+    std::wstring environment = environment_block(added);
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), folder.c_str(), &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
@@ -159,12 +225,12 @@ std::string program_under_test()
     return installed && *installed ? installed : QUILLMERE_CLI;
 }
 
-Result run_cli(std::vector<std::string> args, const fs::path& folder, User user)
+Result run_cli(std::vector<std::string> args, const fs::path& folder, User user, const Environment& added)
 {
     args.insert(args.begin(), program_under_test());
     const fs::path out = folder / "stdout", err = folder / "stderr";
     Result result;
-    result.status = run_program(args, folder, out, err, user);
+    result.status = run_program(args, folder, out, err, user, added);
     result.out = read_file(out);
     result.err = read_file(err);
     fs::remove(out);

@@ -23,16 +23,21 @@ struct Result {
 // Windows refuses a read-only file to everyone).
 enum class User { as_is, unprivileged };
 
+// Variables "NAME=VALUE" that the program gets on top of the tests' own
+// environment, each in place of one of the same name.
+using Environment = std::vector<std::string>;
+
 // Runs the program with `args` in `folder`, which also holds the two files
 // its output goes through for a moment.
-Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder, User user = User::as_is);
+Result run_cli(std::vector<std::string> args, const std::filesystem::path& folder, User user = User::as_is,
+               const Environment& added = {});
 
 #ifdef _WIN32
 // Runs the program named by args[0] (UTF-8) in `folder` with its outputs on
 // the two inheritable handles; gives its exit status, or -1 when it could
 // not be started.
 int run_with_handles(const std::vector<std::string>& args, const std::filesystem::path& folder, HANDLE out,
-                     HANDLE err);
+                     HANDLE err, const Environment& added = {});
 #endif
 
 // The program built beside the tests, or the one that the environment

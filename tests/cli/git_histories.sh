@@ -35,13 +35,32 @@ write() {
   printf '%s\n' "$2" >"$1"
 }
 
+# commit_tree VARIABLE TREE [OPTIONS]: a commit of TREE (a commit or tree
+# as git rev-parse takes it) on no branch, one hour after the commit before;
+# its id goes to VARIABLE. OPTIONS go to git commit-tree (-p PARENT, -m ...).
+commit_tree() {
+  local variable=$1 of=$2
+  shift 2
+  clock=$((clock + 3600))
+  printf -v "$variable" '%s' "$(GIT_AUTHOR_DATE="$clock +0000" GIT_COMMITTER_DATE="$clock +0000" \
+    git commit-tree -m replacement "$@" "$(git rev-parse "$of^{tree}")")"
+}
+
+# expect_into NAME: the answers from here on go to NAME.expected.
+expect_into() {
+  expected="$out/$1.expected"
+  : >"$expected"
+}
 # start NAME: a new repository NAME, entered; its answers go to NAME.expected.
 start() {
   cd "$out"
   git init -q "$1"
   cd "$1"
-  expected="$out/$1.expected"
-  : >"$expected"
+  expect_into "$1"
+}
+# copy_history NAME COPY: a copy of repository NAME, entered.
+copy_history() {
+  cd "$out" && cp -a "$1" "$2" && cd "$2"
 }
 # Run in the site folder, with paths below it.
 expect_git() {
@@ -53,6 +72,20 @@ expect_git() {
 expect_file_time() {
   touch -d "@$1" "$2"
   printf '%s\t%s\n' "$2" "$1" >>"$expected"
+}
+# A tracked, unchanged file for which git names no commit, as where its
+# history comes round in a circle: it keeps its own time.
+expect_no_commit() {
+  if [ -n "$(git log -1 --format=%ct -- "$2")" ]; then
+    echo "git names a commit for $2 in $PWD" >&2 && exit 1
+  fi
+  expect_file_time "$1" "$2"
+}
+# A history that git log refuses to read.
+refused_by_git() {
+  if git log -1 --format=%ct -- "$1" >/dev/null 2>&1; then
+    echo "git reads the history of $1 in $PWD" >&2 && exit 1
+  fi
 }
 
 start linear
@@ -211,6 +244,146 @@ for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed
 done
+
+# Replace objects and grafts, which git log honours: each history's times
+# differ from those of the commits as written. A commit (three) replaced by
+# one that has HEAD's tree and the first commit for its parent, through a
+# chain of two replace refs, one of them packed.
+start replaced-commit
+write a.html 1 && write b.html 1 && write c.html 1 && write same.html 1 && git add . && commit one
+write a.html 2 && git add . && commit two
+write b.html 2 && git add . && commit three
+write c.html 2 && git add . && commit four
+one=$(git rev-parse HEAD~3) three=$(git rev-parse HEAD~1)
+commit_tree replacement HEAD -p "$one"
+commit_tree middle HEAD~2 -p "$one"
+git replace "$three" "$middle" && git pack-refs --all && git replace "$middle" "$replacement"
+expect_git a.html b.html c.html same.html
+# The same read without the replacements: GIT_NO_REPLACE_OBJECTS set to
+# anything, the empty text included, or core.useReplaceRefs false; with
+# the setting true the variable does not count (git 2.39 reads the setting
+# after it). And the refs below another base, which GIT_REPLACE_REF_BASE names.
+expect_into replaced-commit.no-replace
+GIT_NO_REPLACE_OBJECTS=1 expect_git a.html b.html c.html same.html
+expect_into replaced-commit.no-replace-empty
+GIT_NO_REPLACE_OBJECTS= expect_git a.html b.html c.html same.html
+copy_history replaced-commit replaced-commit-off && expect_into replaced-commit-off
+git config core.useReplaceRefs false
+expect_git a.html b.html c.html same.html
+copy_history replaced-commit replaced-commit-on
+git config core.useReplaceRefs true
+expect_into replaced-commit-on.no-replace
+GIT_NO_REPLACE_OBJECTS=1 expect_git a.html b.html c.html same.html
+copy_history replaced-commit replaced-other-base && expect_into replaced-other-base
+for ref in $(git for-each-ref --format='%(refname)' refs/replace/); do
+  git update-ref "refs/other/${ref#refs/replace/}" "$ref" && git update-ref -d "$ref"
+done
+expect_git a.html b.html c.html same.html
+expect_into replaced-other-base.other-base
+GIT_REPLACE_REF_BASE=refs/other/ expect_git a.html b.html c.html same.html
+
+# git follows four replacements of one object and refuses a fifth, or a
+# circle of them.
+for depth in 4 5; do
+  copy_history replaced-commit replaced-$depth-deep
+  git replace -d "$three" "$middle" >/dev/null
+  from=$three
+  for n in $(seq 2 $depth); do
+    commit_tree next HEAD~2 -p "$one" -m "step $n"
+    git replace "$from" "$next" && from=$next
+  done
+  git replace "$from" "$replacement"
+done
+cd "$out/replaced-4-deep" && expect_into replaced-4-deep && expect_git a.html b.html c.html same.html
+cd "$out/replaced-5-deep" && refused_by_git a.html
+printf '%s' "$three" >"$out/replaced-5-deep.object"
+copy_history replaced-commit replaced-circle
+git replace -f "$replacement" "$three"
+refused_by_git a.html
+printf '%s' "$three" >"$out/replaced-circle.object"
+copy_history replaced-commit replaced-unreadable-setting
+git config core.useReplaceRefs maybe
+refused_by_git a.html
+
+# git replace --graft: a merge left with its first parent alone, so that
+# side.html changed in the merge; a commit given a second parent that holds
+# added.html as it does, so that the change comes from that parent's line.
+start replace-graft
+write side.html 1 && write added.html 1 && write other.html 1 && git add . && commit base
+git checkout -q -b side && write side.html side && git add . && commit side
+git checkout -q -b extra main && write added.html new && git add . && commit extra
+git checkout -q main && write other.html 2 && git add . && commit main
+merge side
+write added.html new && git add . && commit later
+git replace --graft HEAD~1 HEAD~2
+git replace --graft HEAD HEAD~1 extra
+expect_git side.html added.html other.html
+
+# info/grafts: the last commit grafted onto the third (passing the fourth
+# over) in a line ended by CR LF, the second made a root; a comment, a
+# second graft of the last commit, and malformed lines that would graft the
+# third onto the first, all of which git passes over. git reports the
+# malformed lines on standard error.
+start grafts
+write root.html 1 && write back.html 1 && write third.html 1 && write fourth.html 1 && write restored.html 1
+git add . && commit c1
+write restored.html 2 && git add . && commit c2
+write third.html 2 && write restored.html 1 && git add . && commit c3
+write fourth.html 2 && write back.html 2 && git add . && commit c4
+write back.html 1 && git add . && commit c5
+c1=$(git rev-parse HEAD~4) c2=$(git rev-parse HEAD~3) c3=$(git rev-parse HEAD~2) c5=$(git rev-parse HEAD)
+git config advice.graftFileDeprecated false
+printf '%s\n' "# $c5 $c1" "$c5 $c3"$'\r' "$c5 $c1" "" " $c3 $c1" "$c3  $c1" "$c3 ${c1}0" "${c3:0:39} $c1" "$c2" \
+  >"$(git rev-parse --git-common-dir)/info/grafts"
+expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
+# GIT_NO_REPLACE_OBJECTS leaves the grafts as they are.
+expect_into grafts.no-replace
+GIT_NO_REPLACE_OBJECTS=1 expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
+
+# A graft is found by the commit's own id, not by its replacement's: the
+# third commit replaced and grafted onto a side commit, and the replacement
+# grafted onto another; git takes the first graft.
+start graft-and-replace
+write page.html 1 && write other.html 1 && git add . && commit one
+write other.html 2 && git add . && commit two
+write page.html 2 && git add . && commit three
+write other.html 3 && git add . && commit four
+one=$(git rev-parse HEAD~3) three=$(git rev-parse HEAD~1)
+commit_tree replacement HEAD~1 -p HEAD~2
+commit_tree by_commit HEAD~1 -p "$one" -m "by commit"
+commit_tree by_replacement HEAD~1 -p "$one" -m "by replacement"
+git replace "$three" "$replacement"
+git config advice.graftFileDeprecated false
+printf '%s\n' "$three $by_commit" "$replacement $by_replacement" >.git/info/grafts
+expect_git page.html other.html
+
+# A folder replaced: pages/ of the second commit by that of the third, so
+# that b.html, changed in the third as written, changed in the second. HEAD's
+# own folders stay as they are.
+start replaced-tree
+write pages/a.html 1 && write pages/b.html 1 && write top.html 1 && git add . && commit one
+write pages/a.html 2 && git add . && commit two
+write pages/b.html 2 && git add . && commit three
+write pages/a.html 3 && write top.html 2 && git add . && commit four
+git replace "$(git rev-parse HEAD~2:pages)" "$(git rev-parse HEAD~1:pages)"
+expect_git pages/a.html pages/b.html top.html
+
+# Circles: the second commit grafted onto the last, and, in a copy, replaced
+# by one whose parent is the last. git names no commit for a file that the
+# circle leaves unchanged; the run gives it its own time.
+start graft-circle
+write changed.html 1 && write kept.html 1 && git add . && commit one
+write changed.html 2 && git add . && commit two
+write changed.html 3 && git add . && commit three
+git config advice.graftFileDeprecated false
+printf '%s %s\n' "$(git rev-parse HEAD~1)" "$(git rev-parse HEAD)" >.git/info/grafts
+expect_git changed.html
+expect_no_commit 1600000001 kept.html
+copy_history graft-circle replace-circle && expect_into replace-circle
+rm .git/info/grafts
+git replace --graft HEAD~1 HEAD
+expect_git changed.html
+expect_no_commit 1600000001 kept.html
 
 # Histories that cannot serve: cut by a shallow clone, without a commit, and
 # with a configuration git cannot read.

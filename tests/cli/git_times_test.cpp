@@ -100,6 +100,21 @@ protected:
 
     Result run(std::vector<std::string> args) { return run_cli(std::move(args), root_); }
 
+    // A --check run over every file of NAME.expected, in the site folder,
+    // with the variables added to the program's environment.
+    void expect_times_of(const std::string& expected, const std::string& site, const Environment& environment = {})
+    {
+        const std::vector<ExpectedTime> times = expected_times(expected);
+        ASSERT_FALSE(times.empty());
+
+        const Result result = run_cli({"--check", "--times", "git", sitemap_of(paths_of(times)), history(site)}, root_,
+                                      User::as_is, environment);
+
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(messages(result.out), check_log(times));
+        EXPECT_EQ(result.err, "");
+    }
+
     ScratchFolder scratch_;
     const fs::path root_ = scratch_.path();
 };
@@ -133,14 +148,73 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.history);
-        const std::vector<ExpectedTime> times = expected_times(c.history);
-        ASSERT_FALSE(times.empty());
+        expect_times_of(c.history, c.site);
+    }
+}
 
-        Result result = run({"--check", "--times", "git", sitemap_of(paths_of(times)), history(c.site)});
+// Replace objects and grafts count as git log counts them, and so do the
+// settings that turn replacement off: each history's times are git's own
+// answers under the same environment.
+TEST_F(GitTimesTest, ReplaceObjectsAndGraftsCountAsGitLogCountsThem)
+{
+    struct Case {
+        const char* expected;  // the name of the .expected file
+        const char* history;
+        Environment environment;
+    };
+    const Case cases[] = {
+        // a commit replaced through a chain of two refs, one of them packed
+        {"replaced-commit", "replaced-commit", {}},
+        {"replaced-commit.no-replace", "replaced-commit", {"GIT_NO_REPLACE_OBJECTS=1"}},
+        {"replaced-commit.no-replace-empty", "replaced-commit", {"GIT_NO_REPLACE_OBJECTS="}},
+        {"replaced-commit-off", "replaced-commit-off", {}},  // core.useReplaceRefs false
+        // core.useReplaceRefs true, which outweighs the variable
+        {"replaced-commit-on.no-replace", "replaced-commit-on", {"GIT_NO_REPLACE_OBJECTS=1"}},
+        // the refs below refs/other/, which count only where named the base
+        {"replaced-other-base", "replaced-other-base", {}},
+        {"replaced-other-base.other-base", "replaced-other-base", {"GIT_REPLACE_REF_BASE=refs/other/"}},
+        {"replaced-4-deep", "replaced-4-deep", {}},      // as many replacements over as git follows
+        {"replace-graft", "replace-graft", {}},          // a parent dropped from a merge, one added to a commit
+        {"grafts", "grafts", {}},                        // with a comment, malformed lines and a graft twice
+        {"grafts.no-replace", "grafts", {"GIT_NO_REPLACE_OBJECTS=1"}},  // which leaves grafts on
+        {"graft-and-replace", "graft-and-replace", {}},  // a graft found by the commit's id, not its replacement's
+        {"replaced-tree", "replaced-tree", {}},
+        {"graft-circle", "graft-circle", {}},            // a file the circle leaves unchanged keeps its own time
+        {"replace-circle", "replace-circle", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        expect_times_of(c.expected, c.history, c.environment);
+    }
+}
 
-        EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(messages(result.out), check_log(times));
-        EXPECT_EQ(result.err, "");
+// Replacements that git refuses to follow, and a setting of them that it
+// cannot read, end the run with the reason, as git log ends.
+TEST_F(GitTimesTest, ReplacementsGitRefusesEndTheRun)
+{
+    const auto too_deep = [](const std::string& history_name) {
+        const std::string object = read_file(path_of(history(history_name + ".object")));
+        return "the replace refs replace the object " + object + " more than 4 times over, or in a circle, which "
+               "git refuses too; point refs/replace/" + object + " straight at the object meant, with git replace -f";
+    };
+    struct Case {
+        const char* history;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"replaced-5-deep", too_deep("replaced-5-deep")},
+        {"replaced-circle", too_deep("replaced-circle")},
+        {"replaced-unreadable-setting", "the git configuration sets core.useReplaceRefs to \"maybe\", which is no "
+                                        "boolean and which git refuses too; set it to true or false"},
+    };
+    const std::string sitemap = sitemap_of({"a.html"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.history);
+        const Result result = run({"--check", "--times", "git", sitemap, history(c.history)});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "quillmere-cli: " + c.reason + "\n");
+        EXPECT_EQ(messages(result.out), std::vector<std::string>{"XMLファイルを読み込み中..."});
+        EXPECT_EQ(names_in(root_), std::vector<std::string>{"sitemap.xml"});
     }
 }
 

@@ -81,7 +81,11 @@ std::optional<std::string> promisor_remote(git_repository* repository)
 }  // namespace
 
 ObjectStore::ObjectStore(git_repository* repository)
-    : repository_(repository), cache_(cache_budget), reverse_deltas_(reverse_budget)
+    : repository_(repository),
+      cache_(cache_budget),
+      reverse_deltas_(reverse_budget),
+      replacements_(repository),
+      grafts_(Grafts::of_repository(repository))
 {
     git_odb* odb = nullptr;
     git::check(git_repository_odb(&odb, repository), "cannot read the objects of the history");
@@ -94,7 +98,10 @@ CommitFields ObjectStore::commit(const git_oid& id)
     const RawObject object = read(id, "commit");
     if (object.type != GIT_OBJECT_COMMIT)
         throw HistoryFailure("the history is damaged: " + text_of(id) + ", named as a commit, is no commit");
-    return commit_fields(*object.data);
+    CommitFields fields = commit_fields(*object.data);
+    if (const std::vector<git_oid>* parents = grafts_.parents_of(id))
+        fields.parents = *parents;
+    return fields;
 }
 
 Tree ObjectStore::tree(const git_oid& id)
@@ -130,12 +137,19 @@ void ObjectStore::open_packs()
     }
 }
 
-RawObject ObjectStore::read(const git_oid& id, const char* kind)
+// libgit2 reads no object through the replace refs, so the replacement is
+// looked for here, before any read.
+RawObject ObjectStore::read(const git_oid& named, const char* kind)
 {
+    const git_oid& id = replacements_.object_for(named);
     for (size_t pack = 0; pack < packs_.size(); ++pack) {
         if (const std::optional<std::uint64_t> offset = packs_[pack].index.offset_of(id))
             return read_packed(pack, *offset);
     }
+    if (!git_oid_equal(&id, &named) && !git_odb_exists(odb_.get(), &id))
+        throw HistoryFailure("the replace ref " + replacements_.ref_of(named) + " replaces the object " +
+                             text_of(named) + " by " + text_of(id) + ", which the repository lacks and which git "
+                             "looks for too; delete the replacement with git replace -d " + text_of(named));
     return read_through_libgit2(id, kind);
 }
 

@@ -5,14 +5,18 @@
 // chain; libgit2 reads the rest (loose objects, alternates). libgit2's own
 // pack reader keeps only the end of each delta chain, so reading a
 // history's trees from new to old applied most of a chain again for every
-// tree; that was most of the time of a walk.
+// tree; that was most of the time of a walk. Objects are read through the
+// replace refs, and commits take their grafts' parents, as git log reads
+// them.
 #pragma once
 
 #include "history/git_handles.h"
 #include "history/storage/commit_object.h"
+#include "history/storage/grafts.h"
 #include "history/storage/object_cache.h"
 #include "history/storage/pack_file.h"
 #include "history/storage/pack_index.h"
+#include "history/storage/replacements.h"
 #include "history/storage/reverse_deltas.h"
 #include "history/storage/tree_object.h"
 #include "platform/mapped_file.h"
@@ -29,7 +33,9 @@ public:
     explicit ObjectStore(git_repository* repository);
 
     // Each throws HistoryFailure when the object is absent, cannot be read,
-    // or is of another kind.
+    // or is of another kind. The id is the one the history names, which a
+    // tree keeps whatever object replaces it, and by which a commit's graft
+    // is found.
     CommitFields commit(const git_oid& id);
     Tree tree(const git_oid& id);
 
@@ -42,7 +48,7 @@ private:
 
     void open_packs();
     // `kind` names the object for a reason: "commit" or "folder".
-    RawObject read(const git_oid& id, const char* kind);
+    RawObject read(const git_oid& named, const char* kind);
     RawObject read_packed(size_t pack, std::uint64_t offset);
     std::optional<RawObject> read_by_going_back(size_t pack, std::uint64_t offset);
     RawObject read_down_the_chain(size_t pack, std::uint64_t offset);
@@ -56,6 +62,8 @@ private:
     std::vector<Pack> packs_;
     ObjectCache cache_;
     ReverseDeltas reverse_deltas_;
+    Replacements replacements_;
+    Grafts grafts_;
 };
 
 }  // namespace quillmere
