@@ -1,9 +1,12 @@
 // File times from a site folder's git history: for a file that is tracked
 // and unchanged in the working tree and the index, the committer time of the
-// commit that git log -1 -- FILE names from HEAD; for any other file, its own
-// modification time.
+// commit that git log -1 -- FILE names from HEAD; for a file that is, or is
+// reached through, a tracked symbolic link, the latest time of the links
+// passed and the file reached (linked_file_times.h); for any other file,
+// its own modification time.
 #pragma once
 
+#include "history/linked_file_times.h"
 #include "history/path_tree.h"
 #include "history/work_tree.h"
 #include "lastmod/file_times.h"
@@ -35,6 +38,8 @@ private:
     // time of each by its number there, where the time is the file's.
     std::optional<PathTree> files_;
     std::vector<std::optional<std::int64_t>> commit_times_;
+    // Only where the index holds a symbolic link.
+    std::optional<LinkedFileTimes> linked_;
 };
 
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "history/git_handles.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace quillmere {
@@ -26,19 +27,20 @@ void check_index(int result, git_repository* repository, std::string_view doing)
     git::check(result, doing);
 }
 
-git_diff* work_tree_against_index(git_repository* repository, const std::string& folder_prefix)
+git_diff* work_tree_against_index(git_repository* repository, std::vector<std::string>& within)
 {
     // Set up by the call rather than GIT_DIFF_OPTIONS_INIT, whose partial
     // initialiser draws a warning where libgit2's headers are not the system's.
     git_diff_options options;
     git::check(git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION), "cannot compare the work tree with the index");
     options.flags = GIT_DIFF_IGNORE_SUBMODULES;
-    // The prefix is a folder's path, not a pattern.
-    std::string folder = folder_prefix.empty() ? std::string() : folder_prefix.substr(0, folder_prefix.size() - 1);
-    char* pattern = folder.data();
-    if (!folder.empty()) {
+    // The paths are paths, not patterns.
+    std::vector<char*> paths;
+    for (std::string& path : within)
+        paths.push_back(path.data());
+    if (!paths.empty()) {
         options.flags |= GIT_DIFF_DISABLE_PATHSPEC_MATCH;
-        options.pathspec = {&pattern, 1};
+        options.pathspec = {paths.data(), paths.size()};
     }
     git_diff* diff = nullptr;
     check_index(git_diff_index_to_workdir(&diff, repository, nullptr, &options), repository,
@@ -50,34 +52,38 @@ git_diff* work_tree_against_index(git_repository* repository, const std::string&
 
 // The comparison reads the index, which is then taken from the repository
 // rather than read again. Untracked and ignored files are not in the index,
-// so they get no entry either way.
-std::vector<std::optional<FileEntry>> indexed_files(git_repository* repository, const std::string& folder_prefix,
-                                                    const PathTree& files)
+// so they get no entry either way. The index is sorted without regard to
+// case where the work tree's file system ignores it, so the links are
+// sorted again.
+IndexedFiles indexed_files(git_repository* repository, std::vector<std::string> within, const PathTree& files)
 {
-    const git::Diff diff(work_tree_against_index(repository, folder_prefix));
+    const git::Diff diff(work_tree_against_index(repository, within));
     git_index* opened = nullptr;
     check_index(git_repository_index(&opened, repository), repository, "cannot read the index");
     const git::Index index(opened);
-    std::vector<std::optional<FileEntry>> entries(files.size());
+    IndexedFiles indexed{std::vector<std::optional<FileEntry>>(files.size()), {}};
     const size_t count = git_index_entrycount(index.get());
     for (size_t i = 0; i < count; ++i) {
         const git_index_entry* entry = git_index_get_byindex(index.get(), i);
         // A file in conflict has entries of the later stages only.
         if (GIT_INDEX_ENTRY_STAGE(entry) != 0)
             continue;
+        if (entry->mode == GIT_FILEMODE_LINK)
+            indexed.links.emplace_back(entry->path);
         if (const std::optional<PathNumber> file = files.find(entry->path))
-            entries[*file] = FileEntry{entry->mode, entry->id};
+            indexed.entries[*file] = FileEntry{entry->mode, entry->id};
     }
+    std::sort(indexed.links.begin(), indexed.links.end());
     const auto forget = [&](const char* path) {
         if (const std::optional<PathNumber> file = path ? files.find(path) : std::nullopt)
-            entries[*file].reset();
+            indexed.entries[*file].reset();
     };
     for (size_t i = 0; i < git_diff_num_deltas(diff.get()); ++i) {
         const git_diff_delta* delta = git_diff_get_delta(diff.get(), i);
         forget(delta->old_file.path);
         forget(delta->new_file.path);
     }
-    return entries;
+    return indexed;
 }
 
 }  // namespace quillmere

@@ -16,13 +16,21 @@
 
 namespace quillmere {
 
-// By each file's number in `files`, its entry in the index; none where the
-// index holds no entry for it or holds it in conflict, or where the work
-// tree's file differs from the entry: changed, removed, or replaced by
-// another kind of file. `folder_prefix` is "" or a folder with a "/" at its
-// end; only files below it are looked at. Reads the index and the files but
+struct IndexedFiles {
+    // By each file's number in the set, its entry in the index; none where
+    // the index holds no entry for it or holds it in conflict, or where the
+    // work tree's file differs from the entry: changed, removed, or replaced
+    // by another kind of file.
+    std::vector<std::optional<FileEntry>> entries;
+    // The paths of every symbolic link the index holds, wherever it lies,
+    // sorted by bytes.
+    std::vector<std::string> links;
+};
+
+// `within` names the files and folders below the work tree's root, without
+// a "/" at the end, that the work tree is compared in, and which hold every
+// file of the set; empty for all of it. Reads the index and the files but
 // writes nothing, the index included.
-std::vector<std::optional<FileEntry>> indexed_files(git_repository* repository, const std::string& folder_prefix,
-                                                    const PathTree& files);
+IndexedFiles indexed_files(git_repository* repository, std::vector<std::string> within, const PathTree& files);
 
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 #include "text/common_prefix.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace quillmere {
@@ -96,6 +97,23 @@ std::optional<PathNumber> PathTree::find(std::string_view path) const
     if (node == nullptr || !node->is_path)
         return std::nullopt;
     return node->first_path;
+}
+
+// The tree keeps no place for each path, only the names along it: the last
+// name ends where the path does, and the names and their separators give
+// its length.
+std::string_view PathTree::path(PathNumber number) const
+{
+    const Node* node = &root();
+    size_t length = 0;
+    while (!(node->is_path && node->first_path == number)) {
+        const auto first = nodes_.begin() + node->first_child, last = nodes_.begin() + node->end_child;
+        const auto holder =
+            std::prev(std::upper_bound(first, last, number, [](PathNumber n, const Node& c) { return n < c.first_path; }));
+        length += (node == &root() ? 0 : 1) + holder->name.size();
+        node = &*holder;
+    }
+    return {node->name.data() + node->name.size() - length, length};
 }
 
 std::span<const PathNumber> PathTree::below(const Node& node, std::span<const PathNumber> paths)

@@ -37,6 +37,8 @@ public:
     const Node& root() const { return nodes_.front(); }
     const Node* child(const Node& node, std::string_view name) const;
     std::optional<PathNumber> find(std::string_view path) const;
+    // The path that has the number; `number` lies below size().
+    std::string_view path(PathNumber number) const;
     // The members of `paths` at and below `node`.
     static std::span<const PathNumber> below(const Node& node, std::span<const PathNumber> paths);
 

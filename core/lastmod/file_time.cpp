@@ -7,12 +7,19 @@
 
 namespace quillmere {
 
-Instant file_time(const std::string& full_path)
+namespace {
+
+Instant instant_of(const FileStamp& stamp, const std::string& full_path)
 {
-    const FileStamp stamp = modification_stamp(full_path);
     if (stamp.error)
         throw OtherFailure("cannot read the modification time of " + full_path + ": " + system_reason(stamp.error));
     return whole_second_of_file_time(stamp.seconds, stamp.nanoseconds);
 }
+
+}  // namespace
+
+Instant file_time(const std::string& full_path) { return instant_of(modification_stamp(full_path), full_path); }
+
+Instant link_time(const std::string& full_path) { return instant_of(link_stamp(full_path), full_path); }
 
 }  // namespace quillmere

@@ -33,12 +33,11 @@ std::error_code time_through_link(const std::wstring& name, FILETIME& written)
     return error;
 }
 
-}  // namespace
-
 // The attributes hold the time without opening the file, which costs many
-// times more; a link's attributes are its own, so a link is opened instead.
-// FILETIME counts 100-nanosecond ticks from 1601-01-01 UTC.
-FileStamp modification_stamp(const std::string& path)
+// times more; a link's attributes are its own, so a link is opened instead
+// where its target's time is wanted. FILETIME counts 100-nanosecond ticks
+// from 1601-01-01 UTC.
+FileStamp stamp_of(const std::string& path, bool through_link)
 {
     FileStamp stamp;
     if (holds_nul(path)) {
@@ -55,7 +54,7 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     }
     FILETIME written = data.ftLastWriteTime;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (through_link && data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         stamp.error = time_through_link(name, written);
         if (stamp.error)
             return stamp;
@@ -68,9 +67,17 @@ FileStamp modification_stamp(const std::string& path)
     return stamp;
 }
 
+}  // namespace
+
+FileStamp modification_stamp(const std::string& path) { return stamp_of(path, true); }
+
+FileStamp link_stamp(const std::string& path) { return stamp_of(path, false); }
+
 #else
 
-FileStamp modification_stamp(const std::string& path)
+namespace {
+
+FileStamp stamp_of(const std::string& path, int (*status_of)(const char*, struct stat*))
 {
     FileStamp stamp;
     if (holds_nul(path)) {
@@ -78,7 +85,7 @@ FileStamp modification_stamp(const std::string& path)
         return stamp;
     }
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (status_of(path.c_str(), &status) != 0) {
         stamp.error = {errno, std::generic_category()};
         return stamp;
     }
@@ -86,6 +93,12 @@ FileStamp modification_stamp(const std::string& path)
     stamp.nanoseconds = status.st_mtim.tv_nsec;
     return stamp;
 }
+
+}  // namespace
+
+FileStamp modification_stamp(const std::string& path) { return stamp_of(path, ::stat); }
+
+FileStamp link_stamp(const std::string& path) { return stamp_of(path, ::lstat); }
 
 #endif
 

@@ -1,6 +1,7 @@
 // A file's last-modification time as the file system keeps it, following
-// symbolic links: whole seconds since 1970-01-01T00:00:00 UTC and the
-// nanoseconds into that second, or the system's error where it cannot tell.
+// symbolic links or, for a link, its own: whole seconds since
+// 1970-01-01T00:00:00 UTC and the nanoseconds into that second, or the
+// system's error where it cannot tell.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,7 @@ struct FileStamp {
 };
 
 FileStamp modification_stamp(const std::string& path);
+// A final link's own time, as lstat gives it, rather than its target's.
+FileStamp link_stamp(const std::string& path);
 
 }  // namespace quillmere

@@ -87,6 +87,13 @@ refused_by_git() {
     echo "git reads the history of $1 in $PWD" >&2 && exit 1
   fi
 }
+# expect_time PATH SECONDS, for an answer found otherwise.
+expect_time() {
+  printf '%s\t%s\n' "$1" "$2" >>"$expected"
+}
+commit_time() {
+  git log -1 --format=%ct -- "$1"
+}
 
 start linear
 write a.html 1 && write b.html 1 && git add . && commit one
@@ -167,8 +174,8 @@ write README.md 2 && git add . && commit readme
 (cd public && expect_git index.html docs/a.html)
 
 # Files that keep their own time: changed in the working tree, changed in
-# the index, untracked, ignored, and one reached through a link that leads
-# out of the work tree.
+# the index, untracked, ignored, and one reached through a tracked link that
+# leads out of the work tree, changed there after the link's commit.
 start worktree
 mkdir -p "$out/outside" && write "$out/outside/page.html" outside
 write clean.html 1 && write dirty.html 1 && write staged.html 1 && write .gitignore ignored.html
@@ -183,8 +190,58 @@ expect_file_time 1600000001 dirty.html
 expect_file_time 1600000002 staged.html
 expect_file_time 1600000003 untracked.html
 expect_file_time 1600000004 ignored.html
-expect_file_time 1600000005 linked/page.html
+expect_file_time 1800000005 linked/page.html
 expect_file_time 1600000006 staged-mode.sh
+
+# Tracked symbolic links, in a site folder below the repository's root: a
+# file that is, or is reached through, one gets the latest time of the
+# links it passes and of the file it leads to, each the commit's time
+# where it is tracked and clean. Each case's answer is named beside it.
+start links
+mkdir -p "$out/outside-links" site && cd site
+write "$out/outside-links/later.html" later && write "$out/outside-links/earlier.html" earlier
+write older.html 1 && write newer.html 1 && write pages-a/page.html 1 && write pages-b/page.html 1
+write ../shared/page.html 1 && write chained.html 1 && write page.html 1 && write nest/page.html 1
+write dirty-target.html 1 && write hops/end.html 1
+ln -s newer.html to-newer.html && ln -s pages-a folder-a && ln -s ../shared/page.html shared.html
+mkdir sub && ln -s ../hop.html sub/chain.html && ln -s nest/inner deep && mkdir nest/inner
+ln -s deep/../page.html physical.html && ln -s dirty-target.html to-dirty.html && ln -s older.html repointed.html
+ln -s "$out/outside-links/later.html" out-later.html && ln -s ../../outside-links/earlier.html out-earlier.html
+ln -s end.html hops/39.html
+for n in $(seq 38 -1 0); do ln -s $((n + 1)).html hops/$n.html; done
+git add -A && commit links
+ln -s older.html newer-link.html && ln -s pages-b folder-b && git add -A && commit later-links
+write newer.html 2 && write pages-a/page.html 2 && write ../shared/page.html 2 && git add -A && commit targets
+ln -s chained.html hop.html && git add -A && commit hop
+write nest/page.html 2 && write hops/end.html 2 && git add -A && commit nested
+ln -s older.html untracked.html
+# A link to a file changed after the link, and a link made after its file.
+expect_time to-newer.html "$(commit_time newer.html)"
+expect_time newer-link.html "$(commit_time newer-link.html)"
+# The same for a link to a folder, with a page below it.
+expect_time folder-a/page.html "$(commit_time pages-a/page.html)"
+expect_time folder-b/page.html "$(commit_time folder-b)"
+# Out of the site folder but in the work tree, where the site's own
+# comparison with the index does not look.
+expect_time shared.html "$(commit_time ../shared/page.html)"
+# A chain whose middle link came last; ".." after a link leaves the folder
+# the link led to (nest/page.html, not page.html); as many links as the
+# system follows.
+expect_time sub/chain.html "$(commit_time hop.html)"
+expect_time physical.html "$(commit_time nest/page.html)"
+expect_time hops/0.html "$(commit_time hops/end.html)"
+# Out of the work tree, to a file changed after the link and to one before.
+touch -d @1800000000 "$out/outside-links/later.html" && expect_time out-later.html 1800000000
+touch -d @1600000000 "$out/outside-links/earlier.html" && expect_time out-earlier.html "$(commit_time out-earlier.html)"
+# To a file changed in the work tree: that file's time.
+write dirty-target.html 2 && expect_file_time 1800000001 dirty-target.html
+expect_time to-dirty.html 1800000001
+# A tracked link pointed elsewhere since its commit: the link's own time.
+ln -sfn newer.html repointed.html && touch -h -d @1800000002 repointed.html
+expect_time repointed.html 1800000002
+# An untracked link is any untracked file: the time of what it leads to.
+touch -d @1600000002 older.html && expect_time untracked.html 1600000002
+expect_git older.html page.html
 
 # A merge left in conflict, its file put back as HEAD holds it: the index
 # holds the file only in conflict, so it keeps its own time.

@@ -138,6 +138,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"names", "names"},                     // spaces, Japanese, a percent sign
         {"below-root", "below-root/public"},    // the site folder below the repository's root
         {"worktree", "worktree"},               // dirty, staged, a mode staged, untracked, ignored, linked out
+                                                // to a file newer than the link
         {"conflict", "conflict"},               // left in conflict, the file as HEAD holds it
         {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike
         {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
@@ -146,7 +147,12 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // The links there are the build machine's: Windows checks links out as
+    // plain files, and Wine shows a Linux link as what it leads to.
+    if (!quillmere::host_is_windows)
+        all.push_back({"links", "links/site"});  // links to files, to folders, chained, out of the work tree
+    for (const Case& c : all) {
         SCOPED_TRACE(c.history);
         expect_times_of(c.history, c.site);
     }

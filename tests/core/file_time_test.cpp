@@ -150,7 +150,8 @@ TEST_F(FileTime, ReadsTheModificationTimeOfRealFiles)
     }
 }
 
-TEST_F(FileTime, FollowsSymbolicLinks)
+// file_time gives the target's time, link_time the link's own.
+TEST_F(FileTime, FollowsSymbolicLinksUnlessTheLinksOwnTimeIsAsked)
 {
     const std::string target = make_file("target.html");
     const std::string link = (folder_ / "link.html").string();
@@ -159,6 +160,8 @@ TEST_F(FileTime, FollowsSymbolicLinks)
     set_time(target, unix_seconds(utc(2020, 1, 2, 3, 4, 5)), 0);
     set_time(link, unix_seconds(utc(2025, 1, 1)), 0);
     EXPECT_EQ(quillmere::file_time(link), utc(2020, 1, 2, 3, 4, 5));
+    EXPECT_EQ(quillmere::link_time(link), utc(2025, 1, 1));
+    EXPECT_EQ(quillmere::link_time(target), utc(2020, 1, 2, 3, 4, 5));
 }
 
 TEST_F(FileTime, FileSystemErrorsAreOtherFailuresNamingErrorAndPath)

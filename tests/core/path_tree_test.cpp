@@ -1,7 +1,7 @@
 // The wanted paths' tree that the history walk descends: names that sort
 // around "/" ("a-b", "a.txt" beside the folder "a"), a path that is also a
-// folder of others, paths given twice, and the sorted sets of numbers that
-// the walk hands from commit to commit.
+// folder of others, paths given twice, each path found by its number, and
+// the sorted sets of numbers that the walk hands from commit to commit.
 #include "history/path_tree.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,7 @@ TEST(PathTree, FindsEachPathOnceAndNothingElse)
         const std::optional<PathNumber> number = tree.find(path);
         ASSERT_TRUE(number);
         EXPECT_LT(*number, tree.size());
+        EXPECT_EQ(tree.path(*number), path);
         numbers.insert(*number);
     }
     EXPECT_EQ(numbers.size(), 14u);  // "a/b" was given twice
