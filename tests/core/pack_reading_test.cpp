@@ -197,7 +197,7 @@ TEST(PackFile, RefusesDamagedEntries)
         {"a size of a terabyte", "\xb0\x80\x80\x80\x80\x80\x20"s + hi, "an object is larger than any this pack can hold"},
         // Within what the pack may hold, but far beyond its bytes: found
         // short as zlib ends, with the data grown only as far as it came.
-        {"a size of 8 MiB", "\xb0\x80\x80\x04"s + hi, "an object's data is not of the size its entry gives"},
+        {"a size of 1 MiB", "\xb0\x80\x80\x04"s + hi, "an object's data is not of the size its entry gives"},
         {"data that is no zlib stream", "\x32\x78\x9c\xff\xff\xff\xff"s, "an object's compressed data is broken"},
         {"a size larger than it holds", "\x35"s + hi, "an object's data is not of the size its entry gives"},
         {"a size smaller than it holds", "\x31"s + hi, "an object's data is not of the size its entry gives"},

@@ -21,7 +21,7 @@ void PackFile::fail(const std::string& what) const
                          "; git fsck names the damage, and a fresh clone mends it");
 }
 
-std::uint64_t PackFile::largest_object() const { return (std::uint64_t{8} << 20) + bytes_.size() / 4; }
+std::uint64_t PackFile::largest_object() const { return (std::uint64_t{6} << 20) + bytes_.size() / 4; }
 
 PackEntry PackFile::entry_at(std::uint64_t offset) const
 {
