@@ -86,14 +86,16 @@ private:
         Tree tree;
     };
 
-    // The folder an entry names, or an empty tree when the entry is absent
-    // or no folder.
-    Tree subtree_of(const TreeEntry* entry)
+    // The folder an entry names; none where the entry is absent or no
+    // folder, which then holds nothing.
+    static std::optional<git_oid> folder_id(const TreeEntry* entry)
     {
         if (entry == nullptr || !entry->is_folder())
-            return {};
-        return objects_.tree(entry->oid());
+            return std::nullopt;
+        return entry->oid();
     }
+
+    Tree tree_of(const std::optional<git_oid>& id) { return id ? objects_.tree(*id) : Tree{}; }
 
     // The paths HEAD's tree holds, each with its file there; the others
     // have no commit.
@@ -105,12 +107,34 @@ private:
         return held;
     }
 
+    // Two versions of a folder, each read when its turn comes, and the
+    // wanted paths below it.
+    struct FolderPair {
+        std::optional<git_oid> a, b;  // none for an empty one
+        const PathTree::Node* node;
+        std::span<const PathNumber> wanted;
+    };
+
     // The paths of `wanted` whose entries differ between trees a and b, in
-    // order. Folders equal on both sides are not entered.
+    // order. Folders equal on both sides are not entered; those that differ
+    // wait on a list rather than on the stack, as a history's folders may
+    // lie as deep as a URL's path reaches.
     PathSet differing(const Tree& a, const Tree& b, const PathSet& wanted)
     {
         PathSet paths;
-        collect_differing(a, b, paths_.root(), wanted, paths);
+        std::vector<FolderPair> inside;
+        collect_differing(a, b, {std::nullopt, std::nullopt, &paths_.root(), wanted}, paths, inside);
+        std::vector<FolderPair> folders(inside.rbegin(), inside.rend());
+        inside.clear();
+        while (!folders.empty()) {
+            const FolderPair pair = folders.back();
+            folders.pop_back();
+            collect_differing(tree_of(pair.a), tree_of(pair.b), pair, paths, inside);
+            // The first folder inside is compared first, as the pack keeps
+            // neighbouring folders' versions near one another.
+            folders.insert(folders.end(), inside.rbegin(), inside.rend());
+            inside.clear();
+        }
         std::sort(paths.begin(), paths.end());
         // A path that is a file on one side and a folder on the other comes
         // from both entries.
@@ -121,8 +145,8 @@ private:
     // Both trees' entries side by side in their sorted order, as git's own
     // diff reads them, so only the entries that differ are looked for among
     // the wanted; runs of equal entries are passed over on both sides.
-    void collect_differing(const Tree& a, const Tree& b, const PathTree::Node& node,
-                           std::span<const PathNumber> wanted, PathSet& paths)
+    void collect_differing(const Tree& a, const Tree& b, const FolderPair& pair, PathSet& paths,
+                           std::vector<FolderPair>& inside)
     {
         if (a.content && b.content && git_oid_equal(&a.id, &b.id))
             return;
@@ -151,22 +175,22 @@ private:
             read_a = order <= 0;
             read_b = order >= 0;
             if (order < 0)
-                collect_entry(&in_a, nullptr, node, wanted, paths);
+                collect_entry(&in_a, nullptr, pair, paths, inside);
             else if (order > 0)
-                collect_entry(nullptr, &in_b, node, wanted, paths);
+                collect_entry(nullptr, &in_b, pair, paths, inside);
             else if (!in_a.same_as(in_b))
-                collect_entry(&in_a, &in_b, node, wanted, paths);
+                collect_entry(&in_a, &in_b, pair, paths, inside);
         }
     }
 
     // Entries of one name that differ, either of them absent.
-    void collect_entry(const TreeEntry* in_a, const TreeEntry* in_b, const PathTree::Node& node,
-                       std::span<const PathNumber> wanted, PathSet& paths)
+    void collect_entry(const TreeEntry* in_a, const TreeEntry* in_b, const FolderPair& pair, PathSet& paths,
+                       std::vector<FolderPair>& inside)
     {
-        const PathTree::Node* child = paths_.child(node, (in_a ? in_a : in_b)->name);
+        const PathTree::Node* child = paths_.child(*pair.node, (in_a ? in_a : in_b)->name);
         if (child == nullptr)
             return;
-        std::span<const PathNumber> below = PathTree::below(*child, wanted);
+        std::span<const PathNumber> below = PathTree::below(*child, pair.wanted);
         if (!below.empty() && child->is_path && below.front() == child->first_path) {
             paths.push_back(child->first_path);
             if (reading_head_ && in_a)
@@ -174,7 +198,7 @@ private:
             below = below.subspan(1);
         }
         if (!below.empty())
-            collect_differing(subtree_of(in_a), subtree_of(in_b), *child, below, paths);
+            inside.push_back({folder_id(in_a), folder_id(in_b), child, below});
     }
 
     // Each path goes down a line of commits that, in a history without

@@ -486,6 +486,15 @@ write b.html 2 && git add . && commit later
 git checkout -q -- . && git reset -q --hard
 printf '%s' "$tree" >"$out/twice.tree"
 
+# A page 20,000 folders deep, as deep as a loc may reach: made by
+# fast-import, as no file system holds such a path.
+cd "$out"
+git init -q deep && git -C deep symbolic-ref HEAD refs/heads/main
+deep_path="$(printf 'd/%.0s' $(seq 1 20000))page.html"
+printf '%s' "$deep_path" >"$out/deep.path"
+printf 'blob\nmark :1\ndata 5\npage\ncommit refs/heads/main\ncommitter Quillmere <tests@quillmere.example> %s +0000\ndata 5\ndeep\nM 100644 :1 %s\n' \
+  "$clock" "$deep_path" | git -C deep fast-import --quiet
+
 # A repository whose objects are named by SHA-256.
 git init -q --object-format=sha256 "$out/sha256"
 

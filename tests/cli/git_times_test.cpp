@@ -405,6 +405,20 @@ TEST_F(GitTimesTest, HistoryThatBreaksDuringTheRunEndsIt)
     }
 }
 
+// The walk follows a loc's path down the history's folders however deep
+// they lie, without taking a step of the stack for each: this page lies
+// 20,000 folders deep in HEAD's tree (and nowhere on disk).
+TEST_F(GitTimesTest, FoldersAsDeepAsALocReachesAreWalked)
+{
+    const std::string path = read_file(path_of(history("deep.path")));
+    const Result result = run({"--check", "--times", "git", sitemap_of({path}), history("deep")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> logged = messages(result.out);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_TRUE(logged.back().ends_with("更新が必要: 0 件 / チェック: 1 件 / 未検出: 1 件 / 日付不正: 0 件"))
+        << logged.back();
+}
+
 // An empty path is the same usage error with --times git as without it,
 // found before any repository is opened: even beside a folder whose
 // repository cannot be read, or which lies in none.
