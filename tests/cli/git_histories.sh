@@ -297,6 +297,9 @@ cd "$out"
 cp -a packed packed-by-id && cp packed.expected packed-by-id.expected
 git -C packed-by-id -c repack.useDeltaBaseOffset=false repack -adfq --depth=8 --window=20
 git -C packed-by-id prune-packed
+# A clone that reads the objects of another through its alternates, as
+# --shared and --reference make it.
+git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.expected
 for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed

@@ -146,6 +146,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"shrinking", "shrinking"},             // a folder's versions read against their chain's direction
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
+        {"alternates", "alternates"},           // the objects of another repository, packed and loose
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The links there are the build machine's: Windows checks links out as

@@ -1,6 +1,7 @@
 #include "history/storage/object_store.h"
 
 #include "failure.h"
+#include "history/storage/alternates.h"
 #include "history/storage/delta.h"
 #include "platform/system_reason.h"
 
@@ -112,11 +113,18 @@ Tree ObjectStore::tree(const git_oid& id)
     return {id, std::move(object.data)};
 }
 
-// A pack counts once both its index and the pack itself are there, as git
-// counts it; an index of another version than 2 leaves its pack to libgit2.
+// The packs of the repository's own objects and of its alternates.
 void ObjectStore::open_packs()
 {
-    const fs::path folder = path_of(git_repository_commondir(repository_)) / "objects" / "pack";
+    const std::string objects = utf8_of(path_of(git_repository_commondir(repository_)) / "objects");
+    for (const std::string& folder : object_folders(objects))
+        open_packs_in(path_of(folder) / "pack");
+}
+
+// A pack counts once both its index and the pack itself are there, as git
+// counts it; an index of another version than 2 leaves its pack to libgit2.
+void ObjectStore::open_packs_in(const std::filesystem::path& folder)
+{
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         fs::path index_path = entry->path();
