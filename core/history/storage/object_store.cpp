@@ -64,9 +64,13 @@ bool is_partial_clone(git_repository* repository)
     bool partial = git_config_get_entry(&entry, config, "extensions.partialclone") == 0;
     git_config_entry_free(entry);
     if (!partial) {
-        git_config_foreach_match(config, "^remote\\..*\\.promisor$", [](const git_config_entry* promisor, void* found) {
+        // remote.NAME.promisor, looked for without git_config_foreach_match:
+        // libgit2 1.5 leaks each name its regular expression does not match.
+        git_config_foreach(config, [](const git_config_entry* entry, void* found) {
+            const std::string_view name = entry->name;
             int value = 0;
-            if (git_config_parse_bool(&value, promisor->value) == 0 && value)
+            if (name.size() >= 16 && name.starts_with("remote.") && name.ends_with(".promisor") &&
+                git_config_parse_bool(&value, entry->value) == 0 && value)
                 *static_cast<bool*>(found) = true;
             return 0;
         }, &partial);
