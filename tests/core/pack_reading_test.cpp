@@ -3,9 +3,14 @@
 // holds, and the object cache under a budget far smaller than what passes
 // through it, which the oracle tests' small histories never reach.
 #include "failure.h"
+#include "history/git_handles.h"
+#include "history/last_commits.h"
 #include "history/storage/delta.h"
 #include "history/storage/object_cache.h"
 #include "history/storage/pack_file.h"
+
+#include "support/scratch_folder.h"
+#include "targets/history_program.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +180,68 @@ TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
         }
         EXPECT_GE(kept_bytes, c.least_kept);
         EXPECT_LE(kept_bytes, c.budget);
+    }
+}
+
+// A reference delta whose base lies in another pack: followed there, and
+// refused where such deltas run in a circle, within a pack or between two,
+// rather than left to libgit2, which waits on its own lock for ever on a
+// delta on itself (found by history_walk_fuzz). The repositories are written
+// as the fuzz target writes them (fuzz/targets/history_program.h).
+TEST(ObjectStore, FollowsReferenceDeltasIntoAnotherPackAndRefusesTheirCircles)
+{
+    using Storage = fuzz::PlannedObject::Storage;
+    const auto id = [](unsigned char first) {
+        git_oid oid{};
+        oid.id[0] = first;
+        return oid;
+    };
+    const auto raw = [](const git_oid& oid) { return std::string(reinterpret_cast<const char*>(oid.id), GIT_OID_RAWSZ); };
+    const auto hex = [](const git_oid& oid) {
+        char text[GIT_OID_HEXSZ + 1];
+        return std::string(git_oid_tostr(text, sizeof text, &oid));
+    };
+    // 0: HEAD's commit, 1: its tree, 2: another tree, 3: a blob.
+    const auto objects = [&](int tree_pack, Storage tree_storage, size_t tree_base, int other_pack,
+                             Storage other_storage, size_t other_base) {
+        std::vector<fuzz::PlannedObject> planned(4);
+        planned[0] = {GIT_OBJECT_COMMIT, "tree " + hex(id(0x20)) + "\ncommitter C <c@example.com> 1700000000 +0000\n\n", id(0x10)};
+        planned[1] = {GIT_OBJECT_TREE, "100644 a.html\0"s + raw(id(0x40)), id(0x20), tree_storage, tree_pack, tree_base};
+        planned[2] = {GIT_OBJECT_TREE, "100644 b.html\0"s + raw(id(0x40)), id(0x30), other_storage, other_pack, other_base};
+        planned[3] = {GIT_OBJECT_BLOB, "page", id(0x40)};
+        return planned;
+    };
+    struct Case {
+        const char* name;
+        std::vector<fuzz::PlannedObject> objects;
+        const char* reason;  // empty where the walk finds a.html's commit
+    };
+    const Case cases[] = {
+        {"a base in the other pack", objects(0, Storage::ref_delta, 2, 1, Storage::whole, 0), ""},
+        {"a delta on itself in the other pack", objects(0, Storage::ref_delta, 2, 1, Storage::ref_delta, 2),
+         "an object's deltas run in a circle"},
+        {"two packs naming each other's objects", objects(0, Storage::ref_delta, 2, 1, Storage::ref_delta, 1),
+         "an object's deltas run in a circle"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects = c.objects;
+        fuzz::write_repository(plan, folder.path() / ".git", "pack-test");
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, (folder.path() / ".git").string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
+            ASSERT_TRUE(commits.at(0).has_value());
+            EXPECT_EQ(commits[0]->time, 1700000000);
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
+            EXPECT_STRNE(c.reason, "");
+        }
     }
 }
 

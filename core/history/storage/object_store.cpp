@@ -25,6 +25,9 @@ constexpr size_t reverse_budget = 4 << 20;
 // or a long way round, leaves the read to the chain itself.
 constexpr size_t longest_way_back = 64;
 
+// Reference deltas followed from one pack into another, at most.
+constexpr size_t most_packs_entered = 16;
+
 fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string utf8_of(const fs::path& path)
@@ -176,9 +179,9 @@ std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint6
 // objects passed on the way only the first, a whole object that other
 // deltas may start from, is kept; each of the others is left as a step back
 // from the one above it. A reference delta's base is looked for by its id
-// in the same pack; one in another pack is left to libgit2, so that packs
-// naming each other's objects in a circle cannot send this reader round for
-// ever.
+// in the same pack first; one in another pack is read from there, a
+// counted step (read_base_elsewhere), so that packs naming each other's
+// objects in a circle cannot send this reader round for ever.
 RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
 {
     PackFile& file = packs_[pack].file;
@@ -208,7 +211,7 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
         } else if (const std::optional<std::uint64_t> base = packs_[pack].index.offset_of(entry.base_id)) {
             offset = *base;
         } else {
-            object = read_through_libgit2(entry.base_id);
+            object = read_base_elsewhere(pack, entry.base_id);
             break;
         }
         // git writes chains of at most 4,095 deltas.
@@ -226,6 +229,29 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
     if (!deltas.empty())
         cache_.add({pack, deltas.front().first}, object);
     return object;
+}
+
+// A reference delta's base that another pack holds is read from there, a
+// step into that pack counted; only a base that no pack holds is left to
+// libgit2, which follows a delta on itself, or packs that name each other's
+// objects in a circle, until it waits on its own lock for ever. git writes
+// no delta on an object of another pack, so a few steps are plenty.
+RawObject ObjectStore::read_base_elsewhere(size_t pack, const git_oid& id)
+{
+    for (size_t other = 0; other < packs_.size(); ++other) {
+        const std::optional<std::uint64_t> offset = other == pack ? std::nullopt : packs_[other].index.offset_of(id);
+        if (!offset)
+            continue;
+        if (packs_entered_ == most_packs_entered)
+            packs_[pack].file.fail("an object's deltas run in a circle");
+        ++packs_entered_;
+        struct Leave {
+            size_t& entered;
+            ~Leave() { --entered; }
+        } leave{packs_entered_};
+        return read_packed(other, *offset);
+    }
+    return read_through_libgit2(id);
 }
 
 std::string ObjectStore::apply(size_t pack, std::string_view base, std::string_view delta)
