@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -241,6 +243,48 @@ TEST(ObjectStore, FollowsReferenceDeltasIntoAnotherPackAndRefusesTheirCircles)
         } catch (const HistoryFailure& failure) {
             EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
             EXPECT_STRNE(c.reason, "");
+        }
+    }
+}
+
+// A missing object is told as the gap of a partial clone where a remote is
+// the clone's promisor, and as damage otherwise, whatever other settings
+// the configuration holds.
+TEST(ObjectStore, TellsAMissingObjectOfAPartialCloneFromDamage)
+{
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no remote", "", "is damaged: its history's object"},
+        {"a remote, no promisor", "[remote \"origin\"]\n\turl = https://example.com/site.git\n",
+         "is damaged: its history's object"},
+        {"a promisor remote", "[remote \"origin\"]\n\turl = x\n\tpromisor = true\n[user]\n\tname = N\n",
+         "is a partial clone"},
+        {"a promisor remote turned off", "[remote \"origin\"]\n\tpromisor = false\n", "is damaged"},
+        {"the extension", "[extensions]\n\tpartialClone = origin\n", "is a partial clone"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects.resize(1);
+        plan.objects[0].type = GIT_OBJECT_COMMIT;
+        plan.objects[0].content = "tree " + std::string(GIT_OID_HEXSZ, 'e') + "\ncommitter C <c@example.com> 1 +0000\n\n";
+        const std::filesystem::path git_folder = folder.path() / ".git";
+        fuzz::write_repository(plan, git_folder, "pack-test");
+        std::ofstream(git_folder / "config", std::ios::app) << c.settings;
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            last_commits(repository.get(), PathTree({"a.html"}));
+            ADD_FAILURE() << "read";
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
         }
     }
 }
