@@ -289,6 +289,55 @@ TEST(ObjectStore, TellsAMissingObjectOfAPartialCloneFromDamage)
     }
 }
 
+// A loose object whose zlib stream is cut short, as a crash while git wrote
+// it leaves one, is refused as damage rather than left to libgit2 1.5,
+// which waits for ever for the rest (found by history_walk_fuzz).
+TEST(ObjectStore, RefusesALooseObjectCutShort)
+{
+    struct Case {
+        const char* name;
+        size_t cut;  // bytes cut from the end of HEAD's commit, a loose object
+        const char* reason;  // empty where the walk finds a.html's commit
+    };
+    const Case cases[] = {
+        {"whole", 0, ""},
+        {"its checksum cut", 1, "is cut short or broken"},
+        {"half of it cut", 20, "is cut short or broken"},
+        {"all of it cut", 500, "is cut short or broken"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects.resize(3);
+        plan.objects[0].type = GIT_OBJECT_COMMIT;
+        plan.objects[0].id.id[0] = 0x10;
+        plan.objects[0].content = "tree 2000000000000000000000000000000000000000\n"
+                                  "committer C <c@example.com> 1700000000 +0000\n\nA commit of some length\n";
+        plan.objects[0].storage = fuzz::PlannedObject::Storage::loose;
+        plan.objects[0].cut = c.cut;
+        plan.objects[1].type = GIT_OBJECT_TREE;
+        plan.objects[1].id.id[0] = 0x20;
+        plan.objects[1].content = "100644 a.html\0"s + std::string(GIT_OID_RAWSZ, '\x30');
+        plan.objects[2].id.id[0] = 0x30;
+        const std::filesystem::path git_folder = folder.path() / ".git";
+        fuzz::write_repository(plan, git_folder, "pack-test");
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
+            ASSERT_TRUE(commits.at(0).has_value());
+            EXPECT_EQ(commits[0]->time, 1700000000);
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
+            EXPECT_STRNE(c.reason, "");
+        }
+    }
+}
+
 // Entries of a damaged pack: each is refused with its reason, and none makes
 // the reader try to hold what its header claims.
 TEST(PackFile, RefusesDamagedEntries)

@@ -82,6 +82,39 @@ bool is_partial_clone(git_repository* repository)
     return partial;
 }
 
+std::string root_of(git_repository* repository)
+{
+    const char* work_tree = git_repository_workdir(repository);
+    return work_tree ? work_tree : git_repository_path(repository);
+}
+
+// libgit2 1.5 waits for ever for the rest of a loose object's zlib stream
+// where the stream is cut short, as a crash while git wrote the object
+// leaves it: the stream is read through to its end here first, and one
+// that breaks off is refused as damage. An object that is not loose, or
+// larger than libgit2 is then asked to read, is left to libgit2.
+void refuse_cut_loose_object(git_repository* repository, const git_oid& id)
+{
+    const std::string hex = text_of(id);
+    MappedFile file;
+    if (file.open(utf8_of(path_of(git_repository_commondir(repository)) / "objects" / hex.substr(0, 2) / hex.substr(2))))
+        return;
+    Inflater inflater;
+    std::string_view input = file.bytes();
+    std::string sink(16 << 10, '\0');
+    for (std::uint64_t inflated = 0; inflated <= largest_unpacked_object + 64;) {
+        const size_t input_before = input.size();
+        size_t filled = 0;
+        const Inflater::Step step = inflater.inflate_some(input, sink, filled);
+        if (step == Inflater::Step::ended)
+            return;
+        if (step == Inflater::Step::broken || (filled == 0 && input.size() == input_before))
+            throw HistoryFailure("the git repository of " + root_of(repository) + " is damaged: its history's object " +
+                                 hex + " is cut short or broken; git fsck names the damage, and a fresh clone mends it");
+        inflated += filled;
+    }
+}
+
 }  // namespace
 
 ObjectStore::ObjectStore(git_repository* repository)
@@ -276,6 +309,7 @@ std::string ObjectStore::reverse(size_t pack, std::string_view base, std::string
 
 RawObject ObjectStore::read_through_libgit2(const git_oid& id)
 {
+    refuse_cut_loose_object(repository_, id);
     size_t size = 0;
     git_object_t type = GIT_OBJECT_INVALID;
     const int found = git_odb_read_header(&size, &type, odb_.get(), &id);
