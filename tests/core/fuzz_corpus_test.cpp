@@ -12,11 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using quillmere::fuzz::Target;
+
+namespace quillmere::fuzz {
+
+// A target shows as its name in the test's listing.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
+}  // namespace quillmere::fuzz
 
 namespace {
 
