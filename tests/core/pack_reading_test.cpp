@@ -3,13 +3,20 @@
 // holds, and the object cache under a budget far smaller than what passes
 // through it, which the oracle tests' small histories never reach.
 #include "failure.h"
+#include "history/git_handles.h"
+#include "history/last_commits.h"
 #include "history/storage/delta.h"
 #include "history/storage/object_cache.h"
 #include "history/storage/pack_file.h"
 #include "history/storage/tree_object.h"
 
+#include "support/scratch_folder.h"
+#include "targets/history_program.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +184,159 @@ TEST(ObjectCache, FindsOnlyWhatWasAddedWithinItsBudget)
         }
         EXPECT_GE(kept_bytes, c.least_kept);
         EXPECT_LE(kept_bytes, c.budget);
+    }
+}
+
+// A reference delta whose base lies in another pack: followed there, and
+// refused where such deltas run in a circle, within a pack or between two,
+// rather than left to libgit2, which waits on its own lock for ever on a
+// delta on itself (found by history_walk_fuzz). The repositories are written
+// as the fuzz target writes them (fuzz/targets/history_program.h).
+TEST(ObjectStore, FollowsReferenceDeltasIntoAnotherPackAndRefusesTheirCircles)
+{
+    using Storage = fuzz::PlannedObject::Storage;
+    const auto id = [](unsigned char first) {
+        git_oid oid{};
+        oid.id[0] = first;
+        return oid;
+    };
+    const auto raw = [](const git_oid& oid) { return std::string(reinterpret_cast<const char*>(oid.id), GIT_OID_RAWSZ); };
+    const auto hex = [](const git_oid& oid) {
+        char text[GIT_OID_HEXSZ + 1];
+        return std::string(git_oid_tostr(text, sizeof text, &oid));
+    };
+    // 0: HEAD's commit, 1: its tree, 2: another tree, 3: a blob.
+    const auto objects = [&](int tree_pack, Storage tree_storage, size_t tree_base, int other_pack,
+                             Storage other_storage, size_t other_base) {
+        std::vector<fuzz::PlannedObject> planned(4);
+        planned[0] = {GIT_OBJECT_COMMIT, "tree " + hex(id(0x20)) + "\ncommitter C <c@example.com> 1700000000 +0000\n\n", id(0x10)};
+        planned[1] = {GIT_OBJECT_TREE, "100644 a.html\0"s + raw(id(0x40)), id(0x20), tree_storage, tree_pack, tree_base};
+        planned[2] = {GIT_OBJECT_TREE, "100644 b.html\0"s + raw(id(0x40)), id(0x30), other_storage, other_pack, other_base};
+        planned[3] = {GIT_OBJECT_BLOB, "page", id(0x40)};
+        return planned;
+    };
+    struct Case {
+        const char* name;
+        std::vector<fuzz::PlannedObject> objects;
+        const char* reason;  // empty where the walk finds a.html's commit
+    };
+    const Case cases[] = {
+        {"a base in the other pack", objects(0, Storage::ref_delta, 2, 1, Storage::whole, 0), ""},
+        {"a delta on itself in the other pack", objects(0, Storage::ref_delta, 2, 1, Storage::ref_delta, 2),
+         "an object's deltas run in a circle"},
+        {"two packs naming each other's objects", objects(0, Storage::ref_delta, 2, 1, Storage::ref_delta, 1),
+         "an object's deltas run in a circle"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects = c.objects;
+        fuzz::write_repository(plan, folder.path() / ".git", "pack-test");
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, (folder.path() / ".git").string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
+            ASSERT_TRUE(commits.at(0).has_value());
+            EXPECT_EQ(commits[0]->time, 1700000000);
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
+            EXPECT_STRNE(c.reason, "");
+        }
+    }
+}
+
+// A missing object is told as the gap of a partial clone where a remote is
+// the clone's promisor, and as damage otherwise, whatever other settings
+// the configuration holds.
+TEST(ObjectStore, TellsAMissingObjectOfAPartialCloneFromDamage)
+{
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no remote", "", "is damaged: its history's folder"},
+        {"a remote, no promisor", "[remote \"origin\"]\n\turl = https://example.com/site.git\n",
+         "is damaged: its history's folder"},
+        {"a promisor remote", "[remote \"origin\"]\n\turl = x\n\tpromisor = true\n[user]\n\tname = N\n",
+         "is a partial clone"},
+        {"a promisor remote turned off", "[remote \"origin\"]\n\tpromisor = false\n", "is damaged"},
+        {"the extension", "[extensions]\n\tpartialClone = origin\n", "is a partial clone"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects.resize(1);
+        plan.objects[0].type = GIT_OBJECT_COMMIT;
+        plan.objects[0].content = "tree " + std::string(GIT_OID_HEXSZ, 'e') + "\ncommitter C <c@example.com> 1 +0000\n\n";
+        const std::filesystem::path git_folder = folder.path() / ".git";
+        fuzz::write_repository(plan, git_folder, "pack-test");
+        std::ofstream(git_folder / "config", std::ios::app) << c.settings;
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            last_commits(repository.get(), PathTree({"a.html"}));
+            ADD_FAILURE() << "read";
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
+        }
+    }
+}
+
+// A loose object whose zlib stream is cut short, as a crash while git wrote
+// it leaves one, is refused as damage rather than left to libgit2 1.5,
+// which waits for ever for the rest (found by history_walk_fuzz).
+TEST(ObjectStore, RefusesALooseObjectCutShort)
+{
+    struct Case {
+        const char* name;
+        size_t cut;  // bytes cut from the end of HEAD's commit, a loose object
+        const char* reason;  // empty where the walk finds a.html's commit
+    };
+    const Case cases[] = {
+        {"whole", 0, ""},
+        {"its checksum cut", 1, "is cut short or broken"},
+        {"half of it cut", 20, "is cut short or broken"},
+        {"all of it cut", 500, "is cut short or broken"},
+    };
+    git::start_library();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quillmere::testing::ScratchFolder folder;
+        fuzz::PlannedRepository plan;
+        plan.objects.resize(3);
+        plan.objects[0].type = GIT_OBJECT_COMMIT;
+        plan.objects[0].id.id[0] = 0x10;
+        plan.objects[0].content = "tree 2000000000000000000000000000000000000000\n"
+                                  "committer C <c@example.com> 1700000000 +0000\n\nA commit of some length\n";
+        plan.objects[0].storage = fuzz::PlannedObject::Storage::loose;
+        plan.objects[0].cut = c.cut;
+        plan.objects[1].type = GIT_OBJECT_TREE;
+        plan.objects[1].id.id[0] = 0x20;
+        plan.objects[1].content = "100644 a.html\0"s + std::string(GIT_OID_RAWSZ, '\x30');
+        plan.objects[2].id.id[0] = 0x30;
+        const std::filesystem::path git_folder = folder.path() / ".git";
+        fuzz::write_repository(plan, git_folder, "pack-test");
+        git_repository* opened = nullptr;
+        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
+        const git::Repository repository(opened);
+        try {
+            const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
+            ASSERT_TRUE(commits.at(0).has_value());
+            EXPECT_EQ(commits[0]->time, 1700000000);
+            EXPECT_STREQ(c.reason, "");
+        } catch (const HistoryFailure& failure) {
+            EXPECT_NE(failure.reason().find(c.reason), std::string::npos) << failure.reason();
+            EXPECT_STRNE(c.reason, "");
+        }
     }
 }
 

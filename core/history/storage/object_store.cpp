@@ -5,6 +5,7 @@
 #include "history/storage/delta.h"
 #include "platform/system_reason.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,6 +26,9 @@ constexpr size_t reverse_budget = 4 << 20;
 // Going back down a chain applies one reverse delta a step; a step not kept,
 // or a long way round, leaves the read to the chain itself.
 constexpr size_t longest_way_back = 64;
+
+// Reference deltas followed from one pack into another, at most.
+constexpr size_t most_packs_entered = 16;
 
 fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -62,12 +66,17 @@ std::optional<std::string> promisor_remote(git_repository* repository)
     git_config* config = nullptr;
     if (git_repository_config_snapshot(&config, repository) < 0)
         return std::nullopt;
+    // remote.NAME.promisor, looked for without git_config_foreach_match:
+    // libgit2 1.5 leaks each name its regular expression does not match.
     std::optional<std::string> remote;
-    git_config_foreach_match(config, "^remote\\..*\\.promisor$", [](const git_config_entry* entry, void* found) {
+    git_config_foreach(config, [](const git_config_entry* entry, void* found) {
+        const std::string_view name = entry->name;
+        const std::string_view start = "remote.", end = ".promisor";
         int value = 0;
-        if (git_config_parse_bool(&value, entry->value) == 0 && value) {
-            const std::string_view name = entry->name;
-            *static_cast<std::optional<std::string>*>(found) = name.substr(7, name.size() - 7 - 9);
+        if (name.size() > start.size() + end.size() && name.starts_with(start) && name.ends_with(end) &&
+            git_config_parse_bool(&value, entry->value) == 0 && value) {
+            *static_cast<std::optional<std::string>*>(found) =
+                name.substr(start.size(), name.size() - start.size() - end.size());
         }
         return 0;
     }, &remote);
@@ -77,6 +86,42 @@ std::optional<std::string> promisor_remote(git_repository* repository)
     git_config_entry_free(entry);
     git_config_free(config);
     return remote;
+}
+
+std::string root_of(git_repository* repository)
+{
+    const char* work_tree = git_repository_workdir(repository);
+    return work_tree ? work_tree : git_repository_path(repository);
+}
+
+// libgit2 1.5 waits for ever for the rest of a loose object's zlib stream
+// where the stream is cut short, as a crash while git wrote the object
+// leaves it: the stream is read through to its end here first, and one
+// that breaks off is refused as damage. An object that is not loose, or
+// larger than libgit2 is then asked to read, is left to libgit2.
+void refuse_cut_loose_object(git_repository* repository, const std::vector<std::string>& folders, const git_oid& id)
+{
+    const std::string hex = text_of(id);
+    MappedFile file;
+    const auto opened = [&](const std::string& folder) {
+        return !file.open(utf8_of(path_of(folder) / hex.substr(0, 2) / hex.substr(2)));
+    };
+    if (std::none_of(folders.begin(), folders.end(), opened))
+        return;
+    Inflater inflater;
+    std::string_view input = file.bytes();
+    std::string sink(16 << 10, '\0');
+    for (std::uint64_t inflated = 0; inflated <= largest_unpacked_object + 64;) {
+        const size_t input_before = input.size();
+        size_t filled = 0;
+        const Inflater::Step step = inflater.inflate_some(input, sink, filled);
+        if (step == Inflater::Step::ended)
+            return;
+        if (step == Inflater::Step::broken || (filled == 0 && input.size() == input_before))
+            throw HistoryFailure("the git repository of " + root_of(repository) + " is damaged: its history's object " +
+                                 hex + " is cut short or broken; git fsck names the damage, and a fresh clone mends it");
+        inflated += filled;
+    }
 }
 
 }  // namespace
@@ -117,7 +162,8 @@ Tree ObjectStore::tree(const git_oid& id)
 void ObjectStore::open_packs()
 {
     const std::string objects = utf8_of(path_of(git_repository_commondir(repository_)) / "objects");
-    for (const std::string& folder : object_folders(objects))
+    object_folders_ = object_folders(objects);
+    for (const std::string& folder : object_folders_)
         open_packs_in(path_of(folder) / "pack");
 }
 
@@ -197,9 +243,9 @@ std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint6
 // objects passed on the way only the first, a whole object that other
 // deltas may start from, is kept; each of the others is left as a step back
 // from the one above it. A reference delta's base is looked for by its id
-// in the same pack; one in another pack is left to libgit2, so that packs
-// naming each other's objects in a circle cannot send this reader round for
-// ever.
+// in the same pack first; one in another pack is read from there, a
+// counted step (read_base_elsewhere), so that packs naming each other's
+// objects in a circle cannot send this reader round for ever.
 RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
 {
     PackFile& file = packs_[pack].file;
@@ -229,7 +275,7 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
         } else if (const std::optional<std::uint64_t> base = packs_[pack].index.offset_of(entry.base_id)) {
             offset = *base;
         } else {
-            object = read_through_libgit2(entry.base_id, "delta's base");
+            object = read_base_elsewhere(pack, entry.base_id);
             break;
         }
         // git writes chains of at most 4,095 deltas.
@@ -247,6 +293,29 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
     if (!deltas.empty())
         cache_.add({pack, deltas.front().first}, object);
     return object;
+}
+
+// A reference delta's base that another pack holds is read from there, a
+// step into that pack counted; only a base that no pack holds is left to
+// libgit2, which follows a delta on itself, or packs that name each other's
+// objects in a circle, until it waits on its own lock for ever. git writes
+// no delta on an object of another pack, so a few steps are plenty.
+RawObject ObjectStore::read_base_elsewhere(size_t pack, const git_oid& id)
+{
+    for (size_t other = 0; other < packs_.size(); ++other) {
+        const std::optional<std::uint64_t> offset = other == pack ? std::nullopt : packs_[other].index.offset_of(id);
+        if (!offset)
+            continue;
+        if (packs_entered_ == most_packs_entered)
+            packs_[pack].file.fail("an object's deltas run in a circle");
+        ++packs_entered_;
+        struct Leave {
+            size_t& entered;
+            ~Leave() { --entered; }
+        } leave{packs_entered_};
+        return read_packed(other, *offset);
+    }
+    return read_through_libgit2(id, "delta's base");
 }
 
 std::string ObjectStore::apply(size_t pack, std::string_view base, std::string_view delta)
@@ -271,6 +340,7 @@ std::string ObjectStore::reverse(size_t pack, std::string_view base, std::string
 
 RawObject ObjectStore::read_through_libgit2(const git_oid& id, const char* kind)
 {
+    refuse_cut_loose_object(repository_, object_folders_, id);
     size_t size = 0;
     git_object_t type = GIT_OBJECT_INVALID;
     const int found = git_odb_read_header(&size, &type, odb_.get(), &id);
@@ -290,8 +360,7 @@ RawObject ObjectStore::read_through_libgit2(const git_oid& id, const char* kind)
 
 void ObjectStore::missing(const git_oid& id, const char* kind)
 {
-    const char* workdir = git_repository_workdir(repository_);
-    const std::string root = workdir ? workdir : git_repository_path(repository_);
+    const std::string root = root_of(repository_);
     if (const std::optional<std::string> remote = promisor_remote(repository_))
         throw HistoryFailure("the git repository of " + root + " is a partial clone that lacks a " + kind +
                              " of its history (" + text_of(id) + "), which git fetches as it comes to need it; "

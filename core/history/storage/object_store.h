@@ -54,6 +54,7 @@ private:
     RawObject read_packed(size_t pack, std::uint64_t offset);
     std::optional<RawObject> read_by_going_back(size_t pack, std::uint64_t offset);
     RawObject read_down_the_chain(size_t pack, std::uint64_t offset);
+    RawObject read_base_elsewhere(size_t pack, const git_oid& id);
     std::string apply(size_t pack, std::string_view base, std::string_view delta);
     std::string reverse(size_t pack, std::string_view base, std::string_view delta);
     RawObject read_through_libgit2(const git_oid& id, const char* kind);
@@ -61,11 +62,13 @@ private:
 
     git_repository* repository_;
     git::Odb odb_;
+    std::vector<std::string> object_folders_;  // the repository's own, then its alternates
     std::vector<Pack> packs_;
     ObjectCache cache_;
     ReverseDeltas reverse_deltas_;
     Replacements replacements_;
     Grafts grafts_;
+    size_t packs_entered_ = 0;  // by read_base_elsewhere, now
 };
 
 }  // namespace quillmere
