@@ -40,8 +40,9 @@ std::string utf8_of(const fs::path& path)
 
 bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type == GIT_OBJECT_REF_DELTA; }
 
-// Objects that libgit2 reads (loose ones, and those of alternates) are
-// asked for their size first: beyond this, no commit or folder git writes.
+// Objects that libgit2 reads (loose ones, and those of packs whose index
+// this reader does not take) are asked for their size first: beyond this,
+// no commit or folder git writes.
 constexpr std::uint64_t largest_unpacked_object = 16 << 20;
 
 std::string text_of(const git_oid& id)
