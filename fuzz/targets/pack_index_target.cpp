@@ -28,9 +28,8 @@ git_oid id_at(std::string_view bytes, size_t at)
 void run_pack_index(std::string_view input)
 {
     try {
-        const std::optional<PackIndex> index = PackIndex::read("objects/pack/pack-fuzz.idx", input);
-        if (!index)
-            return;
+        const PackIndex read = PackIndex::read("objects/pack/pack-fuzz.idx", input);
+        const PackIndex* index = &read;
         size_t asked = 0;
         // Its own ids, each of which a well-formed index finds.
         for (size_t at = ids_at; at < input.size() && asked < most_asked; at += GIT_OID_RAWSZ, ++asked)

@@ -300,6 +300,9 @@ git -C packed-by-id prune-packed
 # A clone that reads the objects of another through its alternates, as
 # --shared and --reference make it.
 git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.expected
+# A pack indexed in git's first form, which git still reads.
+cp -a packed packed-index-v1 && cp packed.expected packed-index-v1.expected
+git -C packed-index-v1 -c pack.indexVersion=1 repack -adfq && git -C packed-index-v1 prune-packed
 for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed

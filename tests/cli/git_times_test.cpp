@@ -147,6 +147,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
+        {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The links there are the build machine's: Windows checks links out as

@@ -40,9 +40,8 @@ std::string utf8_of(const fs::path& path)
 
 bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type == GIT_OBJECT_REF_DELTA; }
 
-// Objects that libgit2 reads (loose ones, and those of packs whose index
-// this reader does not take) are asked for their size first: beyond this,
-// no commit or folder git writes.
+// Loose objects, which libgit2 reads, are asked for their size first:
+// beyond this, no commit or folder git writes.
 constexpr std::uint64_t largest_unpacked_object = 16 << 20;
 
 std::string text_of(const git_oid& id)
@@ -134,10 +133,8 @@ ObjectStore::ObjectStore(git_repository* repository)
       replacements_(repository),
       grafts_(Grafts::of_repository(repository))
 {
-    git_odb* odb = nullptr;
-    git::check(git_repository_odb(&odb, repository), "cannot read the objects of the history");
-    odb_.reset(odb);
     open_packs();
+    open_loose_objects();
 }
 
 CommitFields ObjectStore::commit(const git_oid& id)
@@ -159,6 +156,22 @@ Tree ObjectStore::tree(const git_oid& id)
     return {id, std::move(object.data)};
 }
 
+// libgit2 reads the loose objects and only those: its own pack reader
+// waits for ever on some damaged packs, which are all read here instead.
+void ObjectStore::open_loose_objects()
+{
+    git_odb* odb = nullptr;
+    git::check(git_odb_new(&odb), "cannot read the objects of the history");
+    odb_.reset(odb);
+    int priority = static_cast<int>(object_folders_.size());
+    for (const std::string& folder : object_folders_) {
+        git_odb_backend* loose = nullptr;
+        git::check(git_odb_backend_loose(&loose, folder.c_str(), -1, 0, 0, 0),
+                   "cannot read the loose objects of " + folder);
+        git::check(git_odb_add_backend(odb, loose, priority--), "cannot read the loose objects of " + folder);
+    }
+}
+
 // The packs of the repository's own objects and of its alternates.
 void ObjectStore::open_packs()
 {
@@ -169,7 +182,7 @@ void ObjectStore::open_packs()
 }
 
 // A pack counts once both its index and the pack itself are there, as git
-// counts it; an index of another version than 2 leaves its pack to libgit2.
+// counts it.
 void ObjectStore::open_packs_in(const std::filesystem::path& folder)
 {
     std::error_code error;
@@ -183,12 +196,10 @@ void ObjectStore::open_packs_in(const std::filesystem::path& folder)
             continue;
         }
         MappedFile index_file = mapped(utf8_of(index_path));
-        std::optional<PackIndex> index = PackIndex::read(utf8_of(index_path), index_file.bytes());
-        if (!index)
-            continue;
+        PackIndex index = PackIndex::read(utf8_of(index_path), index_file.bytes());
         MappedFile pack_file = mapped(utf8_of(pack_path));
         PackFile file(utf8_of(pack_path), pack_file.bytes());
-        packs_.push_back({std::move(index_file), std::move(pack_file), std::move(*index), std::move(file)});
+        packs_.push_back({std::move(index_file), std::move(pack_file), std::move(index), std::move(file)});
     }
 }
 

@@ -2,7 +2,7 @@
 // them: the one way into git's object storage. Objects in the repository's
 // pack files are read from there directly, each delta resolved on a base
 // kept from the read before, or gone back to from one read above it on its
-// chain; libgit2 reads the rest (loose objects). libgit2's own
+// chain; libgit2 reads the loose ones. libgit2's own
 // pack reader keeps only the end of each delta chain, so reading a
 // history's trees from new to old applied most of a chain again for every
 // tree; that was most of the time of a walk. Objects are read through the
@@ -48,6 +48,7 @@ private:
     };
 
     void open_packs();
+    void open_loose_objects();
     void open_packs_in(const std::filesystem::path& folder);
     // `kind` names the object for a reason: "commit" or "folder".
     RawObject read(const git_oid& named, const char* kind);
