@@ -21,6 +21,12 @@ struct Library {
 
 }  // namespace
 
+std::string text_of(const git_oid& id)
+{
+    char hex[GIT_OID_HEXSZ + 1];
+    return git_oid_tostr(hex, sizeof hex, &id);
+}
+
 void start_library() { static const Library library; }
 
 void check(int result, std::string_view doing)

@@ -5,6 +5,7 @@
 #include <git2.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quillmere::git {
@@ -19,6 +20,9 @@ using Odb = std::unique_ptr<git_odb, Free<git_odb, git_odb_free>>;
 using OdbObject = std::unique_ptr<git_odb_object, Free<git_odb_object, git_odb_object_free>>;
 using Diff = std::unique_ptr<git_diff, Free<git_diff, git_diff_free>>;
 using Index = std::unique_ptr<git_index, Free<git_index, git_index_free>>;
+
+// An object's id in hex, as git writes it.
+std::string text_of(const git_oid& id);
 
 // Starts libgit2 on the first call; later calls do nothing.
 void start_library();

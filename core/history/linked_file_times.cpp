@@ -5,6 +5,7 @@
 #include "history/linked_paths.h"
 #include "lastmod/file_time.h"
 #include "lastmod/file_time_rounding.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +16,6 @@ namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf8_of(const std::u8string& text) { return std::string(text.begin(), text.end()); }
 
 // Canonical, so that the links followed from it, which are all resolved,
 // are found below it by their text.

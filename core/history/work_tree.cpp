@@ -1,6 +1,7 @@
 #include "history/work_tree.h"
 
 #include "failure.h"
+#include "platform/utf8_path.h"
 
 #include <filesystem>
 #include <string_view>
@@ -11,10 +12,6 @@ namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8_of(const std::u8string& text) { return std::string(text.begin(), text.end()); }
 
 HistoryFailure not_in_work_tree(const std::string& folder_path)
 {

@@ -457,4 +457,12 @@ void write_repository(const PlannedRepository& plan, const fs::path& git_folder,
     }
 }
 
+git::Repository open_repository(const std::filesystem::path& git_folder)
+{
+    git::start_library();
+    git_repository* opened = nullptr;
+    git::check(git_repository_open(&opened, git_folder.string().c_str()), "cannot open the repository");
+    return git::Repository(opened);
+}
+
 }  // namespace quillmere::fuzz

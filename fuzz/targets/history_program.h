@@ -32,6 +32,8 @@
 // | reference | r < 0xf8: object r % count; else an id no object has      |
 #pragma once
 
+#include "history/git_handles.h"
+
 #include <git2.h>
 
 #include <cstdint>
@@ -72,6 +74,10 @@ PlannedRepository decode_history(std::string_view program);
 // exist; `pack_name` tells this run's packs from an earlier run's.
 void write_repository(const PlannedRepository& plan, const std::filesystem::path& git_folder,
                       const std::string& pack_name);
+
+// The repository written at `git_folder`, opened; throws HistoryFailure
+// where libgit2 cannot open it.
+git::Repository open_repository(const std::filesystem::path& git_folder);
 
 // git's delta that makes `target` from `base`: their common start and end
 // copied, the rest inserted.

@@ -59,11 +59,8 @@ void run_history_walk(std::string_view input)
     const PlannedRepository plan = decode_history(input);
     const fs::path git_folder = workspace.git_folder();
     write_repository(plan, git_folder, workspace.pack_name());
-    git::start_library();
     try {
-        git_repository* opened = nullptr;
-        git::check(git_repository_open(&opened, git_folder.string().c_str()), "cannot open the repository");
-        const git::Repository repository(opened);
+        const git::Repository repository = open_repository(git_folder);
         const PathTree paths(plan.paths);
         const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), paths);
         require(commits.size() == paths.size(), "not one answer for each path");

@@ -109,16 +109,13 @@ TEST(HostileHistory, EndsWithGitsAnswerOrARefusal)
          {"a.html"}, {}, "an object is larger than any this pack can hold; git fsck names the damage, and a fresh "
                          "clone mends it"},
     };
-    git::start_library();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quillmere::testing::ScratchFolder folder;
         fuzz::PlannedRepository plan;
         plan.objects = c.objects;
         fuzz::write_repository(plan, folder.path() / ".git", "pack-hostile");
-        git_repository* opened = nullptr;
-        ASSERT_EQ(git_repository_open(&opened, (folder.path() / ".git").string().c_str()), 0);
-        const git::Repository repository(opened);
+        const git::Repository repository = fuzz::open_repository(folder.path() / ".git");
         try {
             const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree(c.paths));
             Answers answers;

@@ -227,16 +227,13 @@ TEST(ObjectStore, FollowsReferenceDeltasIntoAnotherPackAndRefusesTheirCircles)
         {"two packs naming each other's objects", objects(0, Storage::ref_delta, 2, 1, Storage::ref_delta, 1),
          "an object's deltas run in a circle"},
     };
-    git::start_library();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quillmere::testing::ScratchFolder folder;
         fuzz::PlannedRepository plan;
         plan.objects = c.objects;
         fuzz::write_repository(plan, folder.path() / ".git", "pack-test");
-        git_repository* opened = nullptr;
-        ASSERT_EQ(git_repository_open(&opened, (folder.path() / ".git").string().c_str()), 0);
-        const git::Repository repository(opened);
+        const git::Repository repository = fuzz::open_repository(folder.path() / ".git");
         try {
             const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
             ASSERT_TRUE(commits.at(0).has_value());
@@ -268,7 +265,6 @@ TEST(ObjectStore, TellsAMissingObjectOfAPartialCloneFromDamage)
         {"a promisor remote turned off", "[remote \"origin\"]\n\tpromisor = false\n", "is damaged"},
         {"the extension", "[extensions]\n\tpartialClone = origin\n", "is a partial clone"},
     };
-    git::start_library();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quillmere::testing::ScratchFolder folder;
@@ -279,9 +275,7 @@ TEST(ObjectStore, TellsAMissingObjectOfAPartialCloneFromDamage)
         const std::filesystem::path git_folder = folder.path() / ".git";
         fuzz::write_repository(plan, git_folder, "pack-test");
         std::ofstream(git_folder / "config", std::ios::app) << c.settings;
-        git_repository* opened = nullptr;
-        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
-        const git::Repository repository(opened);
+        const git::Repository repository = fuzz::open_repository(git_folder);
         try {
             last_commits(repository.get(), PathTree({"a.html"}));
             ADD_FAILURE() << "read";
@@ -307,7 +301,6 @@ TEST(ObjectStore, RefusesALooseObjectCutShort)
         {"half of it cut", 20, "is cut short or broken"},
         {"all of it cut", 500, "is cut short or broken"},
     };
-    git::start_library();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quillmere::testing::ScratchFolder folder;
@@ -325,9 +318,7 @@ TEST(ObjectStore, RefusesALooseObjectCutShort)
         plan.objects[2].id.id[0] = 0x30;
         const std::filesystem::path git_folder = folder.path() / ".git";
         fuzz::write_repository(plan, git_folder, "pack-test");
-        git_repository* opened = nullptr;
-        ASSERT_EQ(git_repository_open(&opened, git_folder.string().c_str()), 0);
-        const git::Repository repository(opened);
+        const git::Repository repository = fuzz::open_repository(git_folder);
         try {
             const std::vector<std::optional<LastCommit>> commits = last_commits(repository.get(), PathTree({"a.html"}));
             ASSERT_TRUE(commits.at(0).has_value());

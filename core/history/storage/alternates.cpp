@@ -1,5 +1,7 @@
 #include "history/storage/alternates.h"
 
+#include "platform/utf8_path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,14 +12,6 @@ namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8_of(const fs::path& path)
-{
-    const std::u8string text = path.generic_u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // git stops following lists of alternates this many deep.
 constexpr int deepest_list = 5;

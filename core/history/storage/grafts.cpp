@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 #include "platform/mapped_file.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -53,14 +54,6 @@ std::optional<Grafts::Graft> graft_of(std::string_view line)
         graft.parents.push_back(parent);
     }
     return graft;
-}
-
-fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8_of(const fs::path& path)
-{
-    const std::u8string text = path.generic_u8string();
-    return std::string(text.begin(), text.end());
 }
 
 // git reads GIT_GRAFT_FILE once it has moved to the work tree's root.

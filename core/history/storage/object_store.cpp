@@ -4,12 +4,15 @@
 #include "history/storage/alternates.h"
 #include "history/storage/delta.h"
 #include "platform/system_reason.h"
+#include "platform/utf8_path.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace quillmere {
+
+using git::text_of;
 
 namespace {
 
@@ -30,25 +33,11 @@ constexpr size_t longest_way_back = 64;
 // Reference deltas followed from one pack into another, at most.
 constexpr size_t most_packs_entered = 16;
 
-fs::path path_of(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string utf8_of(const fs::path& path)
-{
-    const std::u8string text = path.generic_u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool is_delta(git_object_t type) { return type == GIT_OBJECT_OFS_DELTA || type == GIT_OBJECT_REF_DELTA; }
 
 // Loose objects, which libgit2 reads, are asked for their size first:
 // beyond this, no commit or folder git writes.
 constexpr std::uint64_t largest_unpacked_object = 16 << 20;
-
-std::string text_of(const git_oid& id)
-{
-    char hex[GIT_OID_HEXSZ + 1];
-    return git_oid_tostr(hex, sizeof hex, &id);
-}
 
 MappedFile mapped(const std::string& path)
 {
@@ -243,7 +232,7 @@ std::optional<RawObject> ObjectStore::read_by_going_back(size_t pack, std::uint6
     }
     RawObject object = *kept;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-        object = {(*step)->type, std::make_shared<const std::string>(apply(pack, *object.data, (*step)->delta))};
+        object = {(*step)->type, std::make_shared<const std::string>(through_delta(pack, apply_delta, *object.data, (*step)->delta))};
     // The walk goes back from this version next, most likely, so it is
     // spared as the one it came from was.
     cache_.add({pack, offset}, object, true);
@@ -296,9 +285,9 @@ RawObject ObjectStore::read_down_the_chain(size_t pack, std::uint64_t offset)
     }
     for (auto delta = deltas.rbegin(); delta != deltas.rend(); ++delta) {
         const std::string data = file.data_of(delta->second);
-        RawObject result{object.type, std::make_shared<const std::string>(apply(pack, *object.data, data))};
+        RawObject result{object.type, std::make_shared<const std::string>(through_delta(pack, apply_delta, *object.data, data))};
         if (below)
-            reverse_deltas_.add({pack, *below}, {delta->first, object.type, reverse(pack, *object.data, data)});
+            reverse_deltas_.add({pack, *below}, {delta->first, object.type, through_delta(pack, reverse_delta, *object.data, data)});
         below = delta->first;
         object = std::move(result);
     }
@@ -330,21 +319,13 @@ RawObject ObjectStore::read_base_elsewhere(size_t pack, const git_oid& id)
     return read_through_libgit2(id, "delta's base");
 }
 
-std::string ObjectStore::apply(size_t pack, std::string_view base, std::string_view delta)
+// A delta applied or reversed within what the pack may hold; a delta that
+// does not fit is the pack's damage, told by the pack's name.
+std::string ObjectStore::through_delta(size_t pack, DeltaStep step, std::string_view base, std::string_view delta)
 {
     const PackFile& file = packs_[pack].file;
     try {
-        return apply_delta(base, delta, file.largest_object());
-    } catch (const DeltaFailure& failure) {
-        file.fail(failure.reason());
-    }
-}
-
-std::string ObjectStore::reverse(size_t pack, std::string_view base, std::string_view delta)
-{
-    const PackFile& file = packs_[pack].file;
-    try {
-        return reverse_delta(base, delta, file.largest_object());
+        return step(base, delta, file.largest_object());
     } catch (const DeltaFailure& failure) {
         file.fail(failure.reason());
     }

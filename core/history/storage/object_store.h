@@ -56,8 +56,8 @@ private:
     std::optional<RawObject> read_by_going_back(size_t pack, std::uint64_t offset);
     RawObject read_down_the_chain(size_t pack, std::uint64_t offset);
     RawObject read_base_elsewhere(size_t pack, const git_oid& id);
-    std::string apply(size_t pack, std::string_view base, std::string_view delta);
-    std::string reverse(size_t pack, std::string_view base, std::string_view delta);
+    using DeltaStep = std::string (*)(std::string_view base, std::string_view delta, std::uint64_t largest);
+    std::string through_delta(size_t pack, DeltaStep step, std::string_view base, std::string_view delta);
     RawObject read_through_libgit2(const git_oid& id, const char* kind);
     [[noreturn]] void missing(const git_oid& id, const char* kind);
 

@@ -10,6 +10,8 @@
 
 namespace quillmere {
 
+using git::text_of;
+
 namespace {
 
 // git follows four replacements of one object and refuses a fifth.
@@ -20,12 +22,6 @@ using ConfigEntry = std::unique_ptr<git_config_entry, git::Free<git_config_entry
 using Reference = std::unique_ptr<git_reference, git::Free<git_reference, git_reference_free>>;
 using ReferenceIterator =
     std::unique_ptr<git_reference_iterator, git::Free<git_reference_iterator, git_reference_iterator_free>>;
-
-std::string text_of(const git_oid& id)
-{
-    char hex[GIT_OID_HEXSZ + 1];
-    return git_oid_tostr(hex, sizeof hex, &id);
-}
 
 bool replacement_turned_off(git_repository* repository)
 {

@@ -1,12 +1,15 @@
 #include "history/storage/tree_object.h"
 
 #include "failure.h"
+#include "history/git_handles.h"
 #include "text/common_prefix.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace quillmere {
+
+using git::text_of;
 
 namespace {
 
@@ -22,12 +25,6 @@ std::uint32_t normalised_mode(std::uint32_t mode)
     if ((mode & 0170000) == GIT_FILEMODE_LINK)
         return GIT_FILEMODE_LINK;
     return GIT_FILEMODE_BLOB;
-}
-
-std::string text_of(const git_oid& id)
-{
-    char hex[GIT_OID_HEXSZ + 1];
-    return git_oid_tostr(hex, sizeof hex, &id);
 }
 
 }  // namespace
