@@ -12,6 +12,7 @@
 #include "platform/system_reason.h"
 #include "run/reporter.h"
 #include "run/update_run.h"
+#include "translation.h"
 
 #include "quillmere_version.h"
 
@@ -31,7 +32,8 @@ namespace {
 
 using namespace quillmere;
 
-constexpr std::string_view usage =
+constexpr std::string_view usage = cli::translatable(
+    // xgettext:no-c-format (its "%ct" and "90 %" are text, not placeholders)
     "Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n"
     "  or:  quillmere-cli --help | --version\n"
     "\n"
@@ -78,8 +80,9 @@ constexpr std::string_view usage =
     "  1  the sitemap could not be read, or the copy (or PATH) could not be saved;\n"
     "     with --times git: FOLDER's git history cannot give file times\n"
     "  2  usage error (including an empty path, and --output with --check)\n"
-    "  3  with --check: at least one entry would be updated\n";
+    "  3  with --check: at least one entry would be updated\n");
 
+using cli::translated;
 using cli::write;
 
 std::string time_stamp(std::chrono::local_seconds now)
@@ -172,13 +175,15 @@ void warn_if_times_look_reset(const FileSystemTimes& times, const std::string& f
     const TimeCluster cluster = largest_time_cluster(times.given());
     if (!times_look_reset(cluster))
         return;
-    std::string warning = "quillmere-cli: warning: " + std::to_string(cluster.largest) + " of " +
-                          std::to_string(cluster.files) + " files found were modified within " +
-                          std::to_string(reset_times_window.count()) +
-                          " seconds of one another, so their times look reset (a fresh checkout, an unpacked "
-                          "archive or a copy that did not keep them) rather than the times of their last edits";
+    std::string warning = "quillmere-cli: " +
+                          translated("warning: %s of %s files found were modified within %s seconds of one another, "
+                                     "so their times look reset (a fresh checkout, an unpacked archive or a copy "
+                                     "that did not keep them) rather than the times of their last edits",
+                                     {std::to_string(cluster.largest), std::to_string(cluster.files),
+                                      std::to_string(reset_times_window.count())});
     if (inside_git_work_tree(folder_path))
-        warning += "; " + folder_path + " is in a git work tree: --times git takes each file's time from its last commit";
+        warning += translated("; %s is in a git work tree: --times git takes each file's time from its last commit",
+                              {folder_path});
     write(stderr, warning + "\n");
 }
 
@@ -200,7 +205,7 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
     } catch (const std::bad_alloc&) {
         // Nothing the run reads sizes its memory on trust, so this is a
         // machine short of memory: still a refusal, never an abort.
-        return refusal("not enough memory to finish the run");
+        return refusal(translated("not enough memory to finish the run"));
     }
 }
 
@@ -214,7 +219,7 @@ int run_update(const Options& options)
         try {
             times = git_file_times(folder_path);
         } catch (const HistoryFailure& failure) {
-            return refusal("--times git: " + failure.reason());
+            return refusal(translated("--times git: %s", {failure.reason()}));
         }
         return run_with(options, *times, reporter);
     }
@@ -226,7 +231,7 @@ int run_update(const Options& options)
 
 int usage_error(std::string_view problem)
 {
-    write(stderr, "quillmere-cli: " + std::string(problem) + "\n" + std::string(usage));
+    write(stderr, "quillmere-cli: " + std::string(problem) + "\n" + translated(usage));
     return 2;
 }
 
@@ -236,11 +241,11 @@ int check_output(const Options& options)
     if (!options.output_given)
         return 0;
     if (options.check_only)
-        return usage_error("--output and --check exclude each other: a check writes nothing");
+        return usage_error(translated("--output and --check exclude each other: a check writes nothing"));
     if (options.output.empty())
-        return usage_error("--output needs a path");
+        return usage_error(translated("--output needs a path"));
     if (options.output != standard_output && is_folder(options.output))
-        return usage_error("--output names a folder, not a file: " + options.output);
+        return usage_error(translated("--output names a folder, not a file: %s", {options.output}));
     return 0;
 }
 
@@ -270,28 +275,28 @@ int run(const std::vector<std::string>& args)
         } else if (arg == "--times" || arg.starts_with("--times=")) {
             const bool joined = arg != "--times";
             if (!joined && ++i == args.size())
-                return usage_error("--times needs files or git");
+                return usage_error(translated("--times needs files or git"));
             const std::string_view value = joined ? arg.substr(arg.find('=') + 1) : std::string_view(args[i]);
             if (!read_time_source(value, options))
-                return usage_error("--times takes files or git, not " + std::string(value));
+                return usage_error(translated("--times takes files or git, not %s", {value}));
         } else if (arg == "--output" || arg.starts_with("--output=")) {
             const bool joined = arg != "--output";
             if (!joined && ++i == args.size())
-                return usage_error("--output needs a path");
+                return usage_error(translated("--output needs a path"));
             options.output_given = true;
             options.output = joined ? std::string(arg.substr(arg.find('=') + 1)) : args[i];
         } else if (arg == "--help") {
-            write(stdout, usage);
+            write(stdout, translated(usage));
             return 0;
         } else if (arg == "--version") {
             write(stdout, "quillmere-cli " QUILLMERE_VERSION "\n");
             return 0;
         } else {
-            return usage_error("unknown option " + std::string(arg));
+            return usage_error(translated("unknown option %s", {arg}));
         }
     }
     if (options.operands.size() != 2)
-        return usage_error("expected SITEMAP and FOLDER");
+        return usage_error(translated("expected SITEMAP and FOLDER"));
     if (const int refused = check_output(options))
         return refused;
     return run_update(options);
@@ -309,7 +314,7 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg;
         if (to_utf8(argv[i], arg))
-            return usage_error("argument " + std::to_string(i) + " is not well-formed UTF-16");
+            return usage_error(translated("argument %s is not well-formed UTF-16", {std::to_string(i)}));
         args.push_back(std::move(arg));
     }
     return run(args);

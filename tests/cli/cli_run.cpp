@@ -219,6 +219,12 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+std::string in_test_language(std::string_view english, std::string_view japanese)
+{
+    const char* language = std::getenv("QUILLMERE_TEST_LANGUAGE");
+    return std::string(language && std::string_view(language) == "en" ? english : japanese);
+}
+
 std::string program_under_test()
 {
     const char* installed = std::getenv("QUILLMERE_CLI_UNDER_TEST");

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere::testing {
@@ -45,6 +46,18 @@ int run_with_handles(const std::vector<std::string>& args, const std::filesystem
 std::string program_under_test();
 
 std::vector<std::string> lines_of(const std::string& text);
+
+// The program's own texts (help, usage errors, refusals, warning) in the
+// language that CTest runs the tests in, QUILLMERE_TEST_LANGUAGE: "en" with
+// the program's locale English, Japanese otherwise. The run's log lines and
+// notices read the same in both.
+std::string in_test_language(std::string_view english, std::string_view japanese);
+
+// The help's first line, as each language writes it.
+inline constexpr std::string_view english_usage_line =
+    "Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n";
+inline constexpr std::string_view japanese_usage_line =
+    "使用法: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n";
 
 // Every line of standard output carries the time stamp; the messages come
 // back alone, and a line without the stamp fails the test.

@@ -188,11 +188,15 @@ TEST_F(CliTest, UsageErrorsExitWithTwo)
         std::vector<std::string> args;
         std::string err_start;
     };
+    const std::string usage = in_test_language(english_usage_line, japanese_usage_line);
+    const std::string no_operands =
+        "quillmere-cli: " + in_test_language("expected SITEMAP and FOLDER", "SITEMAP と FOLDER を指定してください");
     const Case cases[] = {
-        {"no operands", {}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
-        {"one operand", {"sitemap.xml"}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
-        {"three operands", {"a", "b", "c"}, "quillmere-cli: expected SITEMAP and FOLDER\nUsage:"},
-        {"unknown option", {"--dry-run", "a", "b"}, "quillmere-cli: unknown option --dry-run\nUsage:"},
+        {"no operands", {}, no_operands + "\n" + usage},
+        {"one operand", {"sitemap.xml"}, no_operands + "\n" + usage},
+        {"three operands", {"a", "b", "c"}, no_operands + "\n" + usage},
+        {"unknown option", {"--dry-run", "a", "b"},
+         "quillmere-cli: " + in_test_language("unknown option", "不明なオプションです:") + " --dry-run\n" + usage},
         {"empty path stopped by the guard", {"", "site"},
          "エラー: XMLファイルとフォルダの両方を選択してください。\n"},
         {"empty path in a check", {"--check", "sitemap.xml", ""},
@@ -211,8 +215,10 @@ TEST_F(CliTest, HelpAndVersion)
 {
     Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n"));
-    EXPECT_NE(help.out.find("  3  with --check: at least one entry would be updated\n"), std::string::npos);
+    EXPECT_TRUE(help.out.starts_with(in_test_language(english_usage_line, japanese_usage_line))) << help.out;
+    EXPECT_TRUE(help.out.ends_with(in_test_language("  3  with --check: at least one entry would be updated\n",
+                                                    "  3  --check で、更新が必要なエントリが 1 件以上あった\n")))
+        << help.out;
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quillmere-cli 2.0.1\n");

@@ -346,7 +346,8 @@ TEST_F(GitTimesTest, HistoriesThatCannotServeAreRefused)
             args.insert(args.end(), {sitemap, c.folder});
             Result result = run(args);
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.err, "quillmere-cli: --times git: " + c.reason + "\n");
+            EXPECT_EQ(result.err,
+                      "quillmere-cli: " + in_test_language("--times git: ", "--times git は使えません: ") + c.reason + "\n");
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(names_in(root_), (std::vector<std::string>{"plain", "sitemap.xml"}));
         }
@@ -463,10 +464,19 @@ TEST_F(GitTimesTest, TimeSourceMustBeFilesOrGit)
         std::vector<std::string> args;
         std::string err_start;
     };
+    const std::string usage = in_test_language(english_usage_line, japanese_usage_line);
+    const auto not_a_source = [&](const std::string& value) {
+        return "quillmere-cli: " +
+               in_test_language("--times takes files or git, not " + value,
+                                "--times には files か git を指定してください（指定された値: " + value + "）") +
+               "\n" + usage;
+    };
     const Case cases[] = {
-        {{"--times", "mtime", "a", "b"}, "quillmere-cli: --times takes files or git, not mtime\nUsage:"},
-        {{"--times=", "a", "b"}, "quillmere-cli: --times takes files or git, not \nUsage:"},
-        {{"a", "b", "--times"}, "quillmere-cli: --times needs files or git\nUsage:"},
+        {{"--times", "mtime", "a", "b"}, not_a_source("mtime")},
+        {{"--times=", "a", "b"}, not_a_source("")},
+        {{"a", "b", "--times"},
+         "quillmere-cli: " + in_test_language("--times needs files or git", "--times には files か git を指定してください") +
+             "\n" + usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -480,35 +490,45 @@ TEST_F(GitTimesTest, TimeSourceMustBeFilesOrGit)
 // leaves the exit status; inside a git work tree it suggests --times git.
 TEST_F(GitTimesTest, ResetFileTimesDrawAWarning)
 {
-    const std::string warning_start = "quillmere-cli: warning: ";
-    const std::string reset_text =
-        " seconds of one another, so their times look reset (a fresh checkout, an unpacked archive or a copy "
-        "that did not keep them) rather than the times of their last edits";
-    const std::vector<std::string> pages{"1.html", "2.html", "3.html", "4.html", "5.html"};
+    const auto warning = [](int largest, int files) {
+        const std::string of = std::to_string(largest), found = std::to_string(files);
+        return "quillmere-cli: " +
+               in_test_language("warning: " + of + " of " + found + " files found were modified within 10 seconds of "
+                                "one another, so their times look reset (a fresh checkout, an unpacked archive or a "
+                                "copy that did not keep them) rather than the times of their last edits",
+                                "警告: 見つかったファイル " + found + " 件のうち " + of + " 件が、互いに 10 秒以内に"
+                                "更新されています。最後に編集した日時ではなく、リセットされた日時のようです"
+                                "（チェックアウトした直後、アーカイブを展開したあと、日時を保たずにコピーしたあとなど）");
+    };
+    std::vector<std::string> pages;
+    for (int i = 1; i <= 10; ++i)
+        pages.push_back(std::to_string(i) + ".html");
 
     fs::create_directories(root_ / "site");
     for (size_t i = 0; i < pages.size(); ++i) {
         write_file(root_ / "site" / pages[i], "page");
-        set_file_time(root_ / "site" / pages[i], 1600000000 + (i == 4 ? 11 : 0));
+        set_file_time(root_ / "site" / pages[i], 1600000000 + (i >= 8 ? 11 : 0));
     }
     const std::string sitemap = sitemap_of(pages);
     Result spread = run({"--check", sitemap, "site"});
     EXPECT_EQ(spread.status, 3);
-    EXPECT_EQ(spread.err, "") << "4 of 5 within the window";
+    EXPECT_EQ(spread.err, "") << "8 of 10 within the window";
 
-    set_file_time(root_ / "site" / pages[4], 1600000010);
+    set_file_time(root_ / "site" / pages[8], 1600000010);
     Result outside = run({"--check", sitemap, "site"});
     EXPECT_EQ(outside.status, 3);
-    EXPECT_EQ(outside.err, warning_start + "5 of 5 files found were modified within 10" + reset_text + "\n");
+    EXPECT_EQ(outside.err, warning(9, 10) + "\n");
 
     const std::string checkout = history("checkout");
-    Result inside = run({sitemap, checkout});
+    Result inside = run({sitemap_of({"1.html", "2.html", "3.html", "4.html", "5.html"}), checkout});
     EXPECT_EQ(inside.status, 0);
     const std::vector<std::string> err = lines_of(inside.err);
     ASSERT_EQ(err.size(), 5u);
     EXPECT_TRUE(err[0].starts_with("保存完了: ")) << err[0];
-    EXPECT_EQ(err[4], warning_start + "5 of 5 files found were modified within 10" + reset_text + "; " + checkout +
-                          " is in a git work tree: --times git takes each file's time from its last commit");
+    EXPECT_EQ(err[4], warning(5, 5) + in_test_language("; " + checkout + " is in a git work tree: --times git takes "
+                                                       "each file's time from its last commit",
+                                                       "。" + checkout + " は git の作業ツリー内にあります。"
+                                                       "--times git を指定すると、各ファイルの日時を最後のコミットから取ります"));
 }
 
 }  // namespace

@@ -207,16 +207,25 @@ TEST_F(OutputTest, UsageErrorsExitWithTwoBeforeAnythingIsRead)
         std::vector<std::string> args;
         std::string err_start;
     };
+    const std::string usage = in_test_language(english_usage_line, japanese_usage_line);
+    const std::string no_path =
+        "quillmere-cli: " + in_test_language("--output needs a path", "--output にはパスを指定してください") + "\n" + usage;
+    const std::string with_check =
+        "quillmere-cli: " +
+        in_test_language("--output and --check exclude each other: a check writes nothing",
+                         "--output と --check は同時に指定できません（--check は何も書き込みません）") +
+        "\n" + usage;
     const Case cases[] = {
-        {"no path", {"sitemap.xml", "site", "--output"}, "quillmere-cli: --output needs a path\nUsage:"},
-        {"empty path", {"--output", "", "sitemap.xml", "site"}, "quillmere-cli: --output needs a path\nUsage:"},
-        {"empty joined path", {"--output=", "sitemap.xml", "site"}, "quillmere-cli: --output needs a path\nUsage:"},
+        {"no path", {"sitemap.xml", "site", "--output"}, no_path},
+        {"empty path", {"--output", "", "sitemap.xml", "site"}, no_path},
+        {"empty joined path", {"--output=", "sitemap.xml", "site"}, no_path},
         {"a folder, joined", {"--output=site", "sitemap.xml", "site"},
-         "quillmere-cli: --output names a folder, not a file: site\nUsage:"},
-        {"with --check", {"--check", "--output", "new.xml", "sitemap.xml", "site"},
-         "quillmere-cli: --output and --check exclude each other: a check writes nothing\nUsage:"},
-        {"standard output with --check", {"--output=-", "--check", "sitemap.xml", "site"},
-         "quillmere-cli: --output and --check exclude each other: a check writes nothing\nUsage:"},
+         "quillmere-cli: " +
+             in_test_language("--output names a folder, not a file: site",
+                              "--output にはフォルダではなくファイルを指定してください: site") +
+             "\n" + usage},
+        {"with --check", {"--check", "--output", "new.xml", "sitemap.xml", "site"}, with_check},
+        {"standard output with --check", {"--output=-", "--check", "sitemap.xml", "site"}, with_check},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
