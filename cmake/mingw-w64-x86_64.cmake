@@ -17,8 +17,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, a program needs nothing but system DLLs, so it runs
-# from any folder without mingw's runtime DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# from any folder without mingw's runtime DLLs beside it. The linker would
+# write the time of the link into each program's and DLL's header; without
+# it, one source builds the same bytes at any time (strip, as CPack runs it,
+# writes SOURCE_DATE_EPOCH there, where it is set).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
 
 # pkg-config reads the target's package files below the same folders, never
 # the build machine's. The compiler checks read this file again without the

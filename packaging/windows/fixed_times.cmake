@@ -1,0 +1,12 @@
+# Run by CPack between staging the files and packing them: every staged file
+# and folder gets the time SOURCE_DATE_EPOCH names (the commit's, from
+# scripts/release), as both the installer, which keeps each file's time to
+# give it back on installation, and the .zip carry the times. Without the
+# variable the times stay as the build left them.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  return()
+endif()
+file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(APPEND staged "${CPACK_TEMPORARY_DIRECTORY}")
+execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${staged}
+  COMMAND_ERROR_IS_FATAL ANY)
