@@ -1,8 +1,8 @@
 # Run by CPack between staging the files and packing them: every staged file
-# and folder gets the time SOURCE_DATE_EPOCH names (the commit's, from
-# scripts/release), as both the installer, which keeps each file's time to
-# give it back on installation, and the .zip carry the times. Without the
-# variable the times stay as the build left them.
+# and folder gets the time SOURCE_DATE_EPOCH names (the last commit's, from
+# scripts/windows-build-and-check), as the installer keeps each file's time
+# to give it back on installation. Without the variable the times stay as
+# the build left them.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()
