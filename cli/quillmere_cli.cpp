@@ -120,6 +120,7 @@ int exit_status(RunOutcome outcome)
     case RunOutcome::would_update:
         return 3;
     case RunOutcome::stopped_by_guard:
+    case RunOutcome::index_output_refused:
         break;
     }
     return 2;
@@ -127,18 +128,15 @@ int exit_status(RunOutcome outcome)
 
 // A check ends with a line of its own: the run's save lines, which carry the
 // counts otherwise, do not come when nothing is written.
-int check(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
-          const RunHooks& hooks)
+void log_check_summary(const RunResult& result, Reporter& reporter)
 {
-    const CheckResult result = check_sitemap(sitemap_path, folder_path, reporter, hooks);
-    if (result.outcome == RunOutcome::would_update || result.outcome == RunOutcome::nothing_to_update) {
-        const RunCounts& counts = result.counts;
-        reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
-                     " 件 / チェック: " + std::to_string(counts.checked) + " 件 / 未検出: " +
-                     std::to_string(counts.missing) + " 件 / 日付不正: " +
-                     std::to_string(counts.invalid_date) + " 件");
-    }
-    return exit_status(result.outcome);
+    if (result.outcome != RunOutcome::would_update && result.outcome != RunOutcome::nothing_to_update)
+        return;
+    const RunCounts& counts = result.counts;
+    reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
+                 " 件 / チェック: " + std::to_string(counts.checked) + " 件 / 未検出: " +
+                 std::to_string(counts.missing) + " 件 / 日付不正: " + std::to_string(counts.invalid_date) +
+                 " 件");
 }
 
 enum class TimeSource { files, git };
@@ -182,6 +180,26 @@ void warn_if_times_look_reset(const FileSystemTimes& times, const std::string& f
     write(stderr, warning + "\n");
 }
 
+// One line on standard error after the run, as the reset-times warning: a
+// check that found nothing to check must not pass unnoticed.
+void warn_if_no_entries(const RunResult& result, const std::string& sitemap_path)
+{
+    if (result.kind != DocumentKind::no_entries)
+        return;
+    write(stderr, "quillmere-cli: warning: " + sitemap_path +
+                      " holds no url or sitemap entries in the sitemap namespace "
+                      "(http://www.sitemaps.org/schemas/sitemap/0.9), so nothing was checked\n");
+}
+
+int refuse_index_output(const std::string& sitemap_path)
+{
+    write(stderr, "quillmere-cli: " + sitemap_path +
+                      " is a sitemap index, and a copy of it elsewhere would still name the old sitemaps: check it "
+                      "with --check, or update it and the sitemaps it lists in place with --output " +
+                      sitemap_path + "\n");
+    return 2;
+}
+
 int run_with(const Options& options, FileTimes& times, Reporter& reporter)
 {
     RunHooks hooks;
@@ -192,9 +210,14 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
     const std::string& sitemap_path = options.operands[0];
     const std::string& folder_path = options.operands[1];
     try {
+        const RunResult result = run_sitemap_file(sitemap_path, folder_path, reporter, hooks,
+                                                  options.check_only ? RunMode::check : RunMode::update);
+        if (result.outcome == RunOutcome::index_output_refused)
+            return refuse_index_output(sitemap_path);
         if (options.check_only)
-            return check(sitemap_path, folder_path, reporter, hooks);
-        return exit_status(update_sitemap(sitemap_path, folder_path, reporter, hooks));
+            log_check_summary(result, reporter);
+        warn_if_no_entries(result, sitemap_path);
+        return exit_status(result.outcome);
     } catch (const HistoryFailure& failure) {
         return refusal(failure.reason());
     } catch (const std::bad_alloc&) {
