@@ -1,5 +1,6 @@
 #include "xml/gzip.h"
 
+#include "text/byte_count.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_writer.h"
 
@@ -16,7 +17,6 @@ constexpr size_t buffer_size = size_t{1} << 16;
 // zlib's window bits for a gzip wrapper rather than a zlib one.
 constexpr int gzip_window = 15 + 16;
 
-std::string megabytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // zlib counts its input in unsigned ints; a longer stream is fed in turns.
 uInt next_piece(std::string_view rest) { return static_cast<uInt>(std::min<size_t>(rest.size(), UINT_MAX)); }
@@ -60,7 +60,7 @@ private:
             compressed.remove_prefix(offered - stream_.avail_in);
             out.resize(out.size() - stream_.avail_out);
             if (out.size() > limit)
-                throw ReadFailure("the compressed sitemap inflates to more than " + megabytes(limit) + ": " + path_);
+                throw ReadFailure("the compressed sitemap inflates to more than " + byte_count_text(limit) + ": " + path_);
             if (status == Z_STREAM_END)
                 return;
             if (status == Z_BUF_ERROR && compressed.empty())
@@ -84,15 +84,15 @@ std::string gunzip(std::string_view compressed, size_t limit, const std::string&
     return GzipReader(path).read_all(compressed, limit);
 }
 
-GzipSink::GzipSink(ByteSink& out) : out_(out), stream_(std::make_unique<z_stream>()), buffer_(buffer_size, '\0')
+GzipSink::GzipSink(ByteSink& out)
+    : out_(out), stream_(std::make_unique<z_stream>()), header_(std::make_unique<gz_header>()), buffer_(buffer_size, '\0')
 {
     if (deflateInit2(stream_.get(), Z_BEST_COMPRESSION, Z_DEFLATED, gzip_window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw WriteFailure("out of memory");
     // No name and no time, and "unknown" for the system, whatever zlib was
     // built for: the same document gives the same bytes on every host.
-    gz_header header{};
-    header.os = 255;
-    deflateSetHeader(stream_.get(), &header);
+    header_->os = 255;
+    deflateSetHeader(stream_.get(), header_.get());
 }
 
 GzipSink::~GzipSink() { deflateEnd(stream_.get()); }

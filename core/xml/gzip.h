@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct z_stream_s;
+struct gz_header_s;
 
 namespace quillmere {
 
@@ -40,6 +41,8 @@ private:
 
     ByteSink& out_;
     std::unique_ptr<z_stream_s> stream_;
+    // zlib reads it when it writes the header, at the first deflate.
+    std::unique_ptr<gz_header_s> header_;
     std::string buffer_;
 };
 

@@ -22,7 +22,7 @@ struct SitemapFile {
 };
 
 // Throws ReadFailure as read_document does, and where the file or what it
-// inflates to passes max_sitemap_bytes.
-SitemapFile read_sitemap_file(const std::string& path);
+// inflates to passes `limit` bytes.
+SitemapFile read_sitemap_file(const std::string& path, size_t limit = max_sitemap_bytes);
 
 }  // namespace quillmere

@@ -212,7 +212,7 @@ TEST_F(CliTest, HelpAndVersion)
     Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: quillmere-cli [--check | --output PATH] [--times files|git] [--] SITEMAP FOLDER\n"));
-    EXPECT_NE(help.out.find("  3  with --check: at least one entry would be updated\n"), std::string::npos);
+    EXPECT_NE(help.out.find("  3  with --check: at least one entry would be updated (of a sitemap index:\n"), std::string::npos);
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quillmere-cli 2.0.1\n");
