@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "platform/host.h"
 #include "support/file_bytes.h"
 #include "support/file_times.h"
 #include "support/host_differences.h"
@@ -18,7 +19,9 @@ using namespace quillmere::testing;
 namespace {
 
 const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-const std::string written_head = "<?xml version='1.0' encoding='utf-8'?>\n";
+const std::string written_head = with_host_line_ends("<?xml version='1.0' encoding='utf-8'?>\n");
+// The site folder as given, joined to a listed sitemap's path by the system's separator.
+const std::string site_folder = std::string("site") + (quillmere::host_is_windows ? "\\" : "/");
 const std::string urlset = "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">";
 const std::string index_open = "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">";
 
@@ -93,13 +96,13 @@ TEST_F(SitemapIndexTest, ListedSitemapsAndTheIndexAreUpdatedInPlace)
         "XMLファイルを読み込み中...",
         "📄 サイトマップ 1/3: pages.xml",
         "✅ 更新: a.html  [2025-01-01 -> 2025-03-01T00:00:00Z]",
-        "💾 1 件更新し、保存しました: site/pages.xml",
+        "💾 1 件更新し、保存しました: " + site_folder + "pages.xml",
         "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
         "✅ 更新: pages.xml  [2024-12-01 -> 2025-03-01T00:00:00Z]",
         "📄 サイトマップ 2/3: blog.xml.gz",
         "ℹ <lastmod> が無かったため新規追加: https://example.com/blog/b.html",
         "✅ 更新: blog/b.html  [(空) -> 2025-04-01T10:00:00Z]",
-        "💾 1 件更新し、保存しました: site/blog.xml.gz",
+        "💾 1 件更新し、保存しました: " + site_folder + "blog.xml.gz",
         "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
         "ℹ <lastmod> が無かったため新規追加: https://example.com/blog.xml.gz",
         "✅ 更新: blog.xml.gz  [(空) -> 2025-04-01T10:00:00Z]",
@@ -108,8 +111,8 @@ TEST_F(SitemapIndexTest, ListedSitemapsAndTheIndexAreUpdatedInPlace)
         "💾 サイトマップインデックスの 2 件の<lastmod>を更新し、保存しました: site/sitemap.xml",
         "📊 合計（サイトマップ 3 件）: チェック: 5 件 / 更新: 4 件 / 未検出: 1 件 / 日付不正: 0 件",
     }));
-    EXPECT_EQ(first.err, "保存完了: 4 件の<lastmod>を更新し、保存しました。\n\n保存先:\nsite/pages.xml\n"
-                         "site/blog.xml.gz\nsite/sitemap.xml\n");
+    EXPECT_EQ(first.err, "保存完了: 4 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + site_folder + "pages.xml\n" +
+                             site_folder + "blog.xml.gz\nsite/sitemap.xml\n");
     const std::map<std::string, std::string> after = files();
     EXPECT_EQ(after, (std::map<std::string, std::string>{
         {"a.html", "a"},
@@ -245,6 +248,10 @@ TEST_F(SitemapIndexTest, CompressedSitemapsAreReadAndDamageRefused)
         {"whole", compressed, 0, "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
         {"two members, as gzip -d reads them", gzip(document.substr(0, 50)) + gzip(document.substr(50)), 0,
          "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
+        {"current, left as it is", gzip(head + urlset +
+                                         "<url><loc>https://example.com/a.html</loc><lastmod>2025-03-01</lastmod></url>"
+                                         "</urlset>"),
+         0, "🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
         {"cut short", compressed.substr(0, compressed.size() - 9), 1,
          "❌ XML読み込み失敗: the compressed sitemap is cut short: site/map.xml.gz"},
         {"a byte changed", flipped, 1, ""},
@@ -264,7 +271,9 @@ TEST_F(SitemapIndexTest, CompressedSitemapsAreReadAndDamageRefused)
             EXPECT_EQ(last, c.last_line);
         }
         const std::string after = read_file(site_ / "map.xml.gz");
-        if (c.status == 0) {
+        if (c.last_line.starts_with("🔍")) {
+            EXPECT_EQ(after, c.bytes);
+        } else if (c.status == 0) {
             EXPECT_EQ(gunzip(after), written_head + urlset +
                                          "<url><loc>https://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z"
                                          "</lastmod></url></urlset>");
