@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -69,7 +70,9 @@ protected:
             if (!item.is_regular_file())
                 continue;
             const std::string bytes = read_file(item.path());
-            found[utf8_of(fs::relative(item.path(), site_))] = quillmere::starts_gzip(bytes) ? "gz:" + gunzip(bytes) : bytes;
+            std::string name = utf8_of(fs::relative(item.path(), site_));
+            std::replace(name.begin(), name.end(), '\\', '/');
+            found[name] = quillmere::starts_gzip(bytes) ? "gz:" + gunzip(bytes) : bytes;
         }
         return found;
     }
