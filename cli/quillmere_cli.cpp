@@ -39,14 +39,15 @@ constexpr std::string_view usage = cli::translatable(
     "\n"
     "Brings the lastmod of every entry in SITEMAP up to the modification time\n"
     "of its file below FOLDER and, if anything changed, saves the result as\n"
-    "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP, or as PATH with --output.\n"
+    "sitemap-YYYYMMDD-HHMMSS.xml beside SITEMAP; with --output PATH always\n"
+    "holds the whole current sitemap afterwards.\n"
     "Without --output SITEMAP itself is only read.\n"
     "Log lines go to standard output, the closing notice to standard error.\n"
     "\n"
     "Options:\n"
     "  --check        make the same run and log the same lines, but write nothing;\n"
     "                 end with a line that says how many entries would be updated\n"
-    "  --output PATH  save the updated document as PATH instead of a dated copy;\n"
+    "  --output PATH  save the current document as PATH instead of a dated copy;\n"
     "                 PATH may be SITEMAP itself. \"-\" is standard output, and\n"
     "                 the log lines then go to standard error\n"
     "  --times files  take each file's time from the file system (the default)\n"
@@ -68,19 +69,41 @@ constexpr std::string_view usage = cli::translatable(
     "of one another. It suggests --times git where FOLDER is in a git work tree.\n"
     "The warning leaves the exit status as it is.\n"
     "\n"
-    "With --output the document is byte for byte what the dated copy would\n"
-    "hold, and it is written only when an entry changed. A file at PATH is\n"
-    "replaced in one step by the complete new one and keeps its permissions;\n"
-    "one that may not be written is left whole, and the save fails (exit\n"
-    "status 1). The log's save line and the notice name PATH. PATH must not be\n"
-    "empty or a folder.\n"
+    "With --output PATH ends holding the whole current sitemap: where an entry\n"
+    "changed, byte for byte what the dated copy would hold; where none did, the\n"
+    "sitemap's own bytes (PATH = SITEMAP itself is then left untouched). A file\n"
+    "at PATH is replaced in one step by the complete new one and keeps its\n"
+    "permissions; one that may not be written is left whole, and the save fails\n"
+    "(exit status 1). The log's save line and the notice name PATH. PATH must\n"
+    "not be empty or a folder. A PATH ending in .gz is written gzip-compressed.\n"
+    "\n"
+    "SITEMAP may be gzip-compressed (sitemap.xml.gz), and it is then replaced\n"
+    "compressed; it may be at most 256 MiB, compressed or not.\n"
+    "\n"
+    "A sitemap index (a sitemapindex of sitemap entries) is run through the\n"
+    "sitemaps it lists: each loc is found below FOLDER as a page is, and each\n"
+    "listed sitemap is run in turn. It can be checked (--check) or updated in\n"
+    "place (--output SITEMAP): each changed sitemap is replaced where it is,\n"
+    "the index's lastmod of each brought up to the newest lastmod of its\n"
+    "entries, and the index saved last. Any other output is refused (exit\n"
+    "status 2), as is (exit status 1) an index that lists another index or one\n"
+    "sitemap twice. A document with no url or sitemap entries at all draws a\n"
+    "warning on standard error.\n"
+    "\n"
+    "Deploy examples:\n"
+    "  quillmere-cli --times git --output public/sitemap.xml src/sitemap.xml public\n"
+    "  quillmere-cli --times git --output public/sitemap.xml.gz src/sitemap.xml public\n"
+    "  quillmere-cli --times git --output public/sitemap.xml public/sitemap.xml public\n"
+    "                 (public/sitemap.xml may be a sitemap index)\n"
     "\n"
     "Exit status:\n"
     "  0  saved, or nothing needed updating\n"
     "  1  the sitemap could not be read, or the copy (or PATH) could not be saved;\n"
     "     with --times git: FOLDER's git history cannot give file times\n"
-    "  2  usage error (including an empty path, and --output with --check)\n"
-    "  3  with --check: at least one entry would be updated\n");
+    "  2  usage error (including an empty path, and --output with --check), or a\n"
+    "     sitemap index with an output other than itself\n"
+    "  3  with --check: at least one entry would be updated (of a sitemap index:\n"
+    "     of a listed sitemap, or the index's own)\n");
 
 using cli::translated;
 using cli::write;
@@ -123,6 +146,7 @@ int exit_status(RunOutcome outcome)
     case RunOutcome::would_update:
         return 3;
     case RunOutcome::stopped_by_guard:
+    case RunOutcome::index_output_refused:
         break;
     }
     return 2;
@@ -130,18 +154,15 @@ int exit_status(RunOutcome outcome)
 
 // A check ends with a line of its own: the run's save lines, which carry the
 // counts otherwise, do not come when nothing is written.
-int check(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
-          const RunHooks& hooks)
+void log_check_summary(const RunResult& result, Reporter& reporter)
 {
-    const CheckResult result = check_sitemap(sitemap_path, folder_path, reporter, hooks);
-    if (result.outcome == RunOutcome::would_update || result.outcome == RunOutcome::nothing_to_update) {
-        const RunCounts& counts = result.counts;
-        reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
-                     " 件 / チェック: " + std::to_string(counts.checked) + " 件 / 未検出: " +
-                     std::to_string(counts.missing) + " 件 / 日付不正: " +
-                     std::to_string(counts.invalid_date) + " 件");
-    }
-    return exit_status(result.outcome);
+    if (result.outcome != RunOutcome::would_update && result.outcome != RunOutcome::nothing_to_update)
+        return;
+    const RunCounts& counts = result.counts;
+    reporter.log("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(counts.updated) +
+                 " 件 / チェック: " + std::to_string(counts.checked) + " 件 / 未検出: " +
+                 std::to_string(counts.missing) + " 件 / 日付不正: " + std::to_string(counts.invalid_date) +
+                 " 件");
 }
 
 enum class TimeSource { files, git };
@@ -187,6 +208,30 @@ void warn_if_times_look_reset(const FileSystemTimes& times, const std::string& f
     write(stderr, warning + "\n");
 }
 
+// One line on standard error after the run, as the reset-times warning: a
+// check that found nothing to check must not pass unnoticed.
+void warn_if_no_entries(const RunResult& result, const std::string& sitemap_path)
+{
+    if (result.kind != DocumentKind::no_entries)
+        return;
+    write(stderr, "quillmere-cli: " +
+                      translated("warning: %s holds no url or sitemap entries in the sitemap namespace "
+                                 "(http://www.sitemaps.org/schemas/sitemap/0.9), so nothing was checked",
+                                 {sitemap_path}) +
+                      "\n");
+}
+
+int refuse_index_output(const std::string& sitemap_path)
+{
+    write(stderr, "quillmere-cli: " +
+                      translated("%s is a sitemap index, and a copy of it elsewhere would still name the old "
+                                 "sitemaps: check it with --check, or update it and the sitemaps it lists in place "
+                                 "with --output %s",
+                                 {sitemap_path, sitemap_path}) +
+                      "\n");
+    return 2;
+}
+
 int run_with(const Options& options, FileTimes& times, Reporter& reporter)
 {
     RunHooks hooks;
@@ -197,9 +242,14 @@ int run_with(const Options& options, FileTimes& times, Reporter& reporter)
     const std::string& sitemap_path = options.operands[0];
     const std::string& folder_path = options.operands[1];
     try {
+        const RunResult result = run_sitemap_file(sitemap_path, folder_path, reporter, hooks,
+                                                  options.check_only ? RunMode::check : RunMode::update);
+        if (result.outcome == RunOutcome::index_output_refused)
+            return refuse_index_output(sitemap_path);
         if (options.check_only)
-            return check(sitemap_path, folder_path, reporter, hooks);
-        return exit_status(update_sitemap(sitemap_path, folder_path, reporter, hooks));
+            log_check_summary(result, reporter);
+        warn_if_no_entries(result, sitemap_path);
+        return exit_status(result.outcome);
     } catch (const HistoryFailure& failure) {
         return refusal(failure.reason());
     } catch (const std::bad_alloc&) {

@@ -1,198 +1,49 @@
 #include "run/update_run.h"
 
-#include "failure.h"
-#include "lastmod/lastmod.h"
-#include "platform/regular_file.h"
-#include "run/dated_copy.h"
-#include "text/white_space.h"
-#include "url/full_path.h"
-#include "url/url_path.h"
-#include "xml/prefix_table.h"
-#include "xml/replacement_file.h"
-#include "xml/sitemap_document.h"
-#include "xml/xml_reader.h"
-#include "xml/xml_writer.h"
-
-#include <optional>
+#include "platform/same_file.h"
+#include "run/sitemap_index.h"
+#include "run/sitemap_pass.h"
 
 namespace quillmere {
 namespace {
 
-enum class RunMode { update, check };
+enum class Reading { document, whole_file_and_index };
 
 class UpdateRun {
 public:
     UpdateRun(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
               const RunHooks& hooks, RunMode mode)
-        : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks),
-          mode_(mode), times_(hooks.file_times ? *hooks.file_times : file_system_times_)
+        : sitemap_path_(sitemap_path), folder_path_(folder_path), reporter_(reporter), hooks_(hooks), mode_(mode),
+          times_(hooks.file_times ? *hooks.file_times : file_system_times_)
     {
     }
 
-    RunOutcome run()
+    RunResult run(Reading reading)
     {
         if (sitemap_path_.empty() || folder_path_.empty()) {
             reporter_.notice(NoticeKind::warning, "エラー", "XMLファイルとフォルダの両方を選択してください。");
-            return RunOutcome::stopped_by_guard;
+            return {RunOutcome::stopped_by_guard, {}};
         }
-        std::optional<SitemapDocument> document = read();
-        if (!document)
-            return RunOutcome::read_failed;
-        set_default_namespace(sitemap_namespace);
-        const std::vector<XmlElement> entries = find_entries(document->root());
-        if (times_.answers_all_at_once())
-            times_.expect(entry_files(entries));
-        for (XmlElement entry : entries)
-            check_entry(entry);
-        if (counts_.updated == 0)
-            return report_nothing_to_update();
-        return mode_ == RunMode::check ? RunOutcome::would_update : save(*document);
+        // A run that names an output reads the file whole, so that it can
+        // pass the bytes on where nothing changes.
+        const bool whole_file = reading == Reading::whole_file_and_index || !hooks_.output_path.empty();
+        std::optional<SitemapFile> file = read_for_run(sitemap_path_, reporter_, whole_file);
+        if (!file)
+            return {RunOutcome::read_failed, {}};
+        if (reading == Reading::whole_file_and_index && is_sitemap_index(file->document.root()))
+            return run_index_in_place(*file);
+        return run_pass(*file, sitemap_path_, folder_path_, reporter_, hooks_, mode_, times_);
     }
-
-    const RunCounts& counts() const { return counts_; }
 
 private:
-    // A run logs a line for nearly every entry: lines and notice texts are
-    // put together in one buffer that keeps its room.
-    const std::string& joined(std::initializer_list<std::string_view> pieces)
+    // Another copy of an index would leave its links naming the old sitemaps.
+    RunResult run_index_in_place(SitemapFile& index)
     {
-        line_.clear();
-        for (std::string_view piece : pieces)
-            line_ += piece;
-        return line_;
-    }
-
-    void log(std::initializer_list<std::string_view> pieces) { reporter_.log(joined(pieces)); }
-
-    std::optional<SitemapDocument> read()
-    {
-        reporter_.log("XMLファイルを読み込み中...");
-        try {
-            return read_document(sitemap_path_);
-        } catch (const std::exception& failure) {
-            reporter_.notice(NoticeKind::error, "読み込みエラー",
-                             joined({"XMLの読み込みに失敗しました。\n", failure.what()}));
-            log({"❌ XML読み込み失敗: ", failure.what()});
-            return std::nullopt;
-        }
-    }
-
-    // The file each entry names, found or not, in the order of the entries.
-    std::vector<std::string> entry_files(const std::vector<XmlElement>& entries) const
-    {
-        std::vector<std::string> files;
-        for (XmlElement entry : entries) {
-            XmlElement loc = find_child(entry, "loc");
-            const std::string_view url = strip(loc.text());
-            if (!loc || url.empty())
-                continue;
-            if (std::optional<std::string> file = full_path(folder_path_, url_to_path(url)))
-                files.push_back(std::move(*file));
-        }
-        return files;
-    }
-
-    void check_entry(XmlElement entry)
-    {
-        XmlElement loc = find_child(entry, "loc");
-        XmlElement lastmod = find_child(entry, "lastmod");
-        const std::string_view url = strip(loc.text());
-        if (!loc || url.empty()) {
-            reporter_.log("⚠ <loc> が見つからない、または空です。スキップします。");
-            return;
-        }
-        if (!lastmod) {
-            lastmod = add_lastmod(entry);
-            log({"ℹ <lastmod> が無かったため新規追加: ", url});
-        }
-        const std::string url_path = url_to_path(url);
-        const std::optional<std::string> file = full_path(folder_path_, url_path);
-        ++counts_.checked;
-        if (!file || !is_regular_file(*file)) {
-            log({"⚠ ファイルが見つかりません: ", url_path});
-            ++counts_.missing;
-            return;
-        }
-        if (hooks_.file_found)
-            hooks_.file_found(*file);
-        check_times(lastmod, url_path, *file);
-    }
-
-    // The time step runs under one guard: a failure of the file's time ends
-    // it before the lastmod text is looked at.
-    void check_times(XmlElement lastmod, const std::string& url_path, const std::string& file)
-    {
-        // Stays valid after set_text: the document keeps every text it held.
-        const std::string_view old_text = lastmod.text();
-        Instant file_dt_cmp;
-        std::optional<Instant> lastmod_dt_cmp;
-        try {
-            file_dt_cmp = times_.time_of(file);
-            if (!is_white_space_only(old_text))
-                lastmod_dt_cmp = whole_second(parse_lastmod(old_text));
-        } catch (const DateFormatFailure& failure) {
-            log({"⚠ 日付形式不正: ", old_text, " (", failure.what(), ")"});
-            ++counts_.invalid_date;
-            return;
-        } catch (const std::exception& failure) {
-            log({"⚠ 処理中エラー: ", url_path, " (", failure.what(), ")"});
-            return;
-        }
-        if (lastmod_dt_cmp && file_dt_cmp <= *lastmod_dt_cmp) {
-            log({"🟢 最新です: ", url_path});
-            return;
-        }
-        const std::string_view old_value = old_text.empty() ? std::string_view("(空)") : strip(old_text);
-        const std::string new_value = format_utc_z(file_dt_cmp);
-        set_text(lastmod, new_value);
-        log({"✅ 更新: ", url_path, "  [", old_value, " -> ", new_value, "]"});
-        ++counts_.updated;
-    }
-
-    RunOutcome save(const SitemapDocument& document)
-    {
-        std::string save_path;
-        try {
-            save_path = hooks_.output_path.empty() ? dated_copy_path(sitemap_path_, hooks_.now()) : hooks_.output_path;
-            write_to(save_path, document);
-        } catch (const std::exception& failure) {
-            log({"❌ 保存失敗: ", failure.what()});
-            reporter_.notice(NoticeKind::error, "保存エラー",
-                             joined({"XMLの保存に失敗しました。\n", failure.what()}));
-            return RunOutcome::save_failed;
-        }
-        const std::string updated = std::to_string(counts_.updated);
-        log({"💾 ", updated, " 件更新し、保存しました: ", save_path});
-        log({"📊 チェック: ", std::to_string(counts_.checked), " 件 / 更新: ", updated,
-             " 件 / 未検出: ", std::to_string(counts_.missing), " 件 / 日付不正: ",
-             std::to_string(counts_.invalid_date), " 件"});
-        reporter_.notice(NoticeKind::information, "保存完了",
-                         joined({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
-        return RunOutcome::saved;
-    }
-
-    void write_to(const std::string& save_path, const SitemapDocument& document) const
-    {
-        if (hooks_.output_stream) {
-            // Handed over whole, so that the stream never sees a character
-            // cut in two.
-            StringSink text;
-            write_document(document, text);
-            hooks_.output_stream(text.bytes);
-            return;
-        }
-        ReplacementFile file(save_path, hooks_.output_path.empty() ? ExistingTarget::replaced
-                                                                   : ExistingTarget::replaced_if_writable);
-        write_document(document, file);
-        file.commit();
-    }
-
-    RunOutcome report_nothing_to_update()
-    {
-        log({"🔍 更新不要。チェック: ", std::to_string(counts_.checked), " 件 / 未検出: ",
-             std::to_string(counts_.missing), " 件 / 日付不正: ", std::to_string(counts_.invalid_date), " 件"});
-        reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
-        return RunOutcome::nothing_to_update;
+        const bool in_place =
+            !hooks_.output_stream && !hooks_.output_path.empty() && same_file(hooks_.output_path, sitemap_path_);
+        if (mode_ == RunMode::update && !in_place)
+            return {RunOutcome::index_output_refused, {}, DocumentKind::sitemap_index};
+        return run_index(index, sitemap_path_, folder_path_, reporter_, hooks_, mode_, times_);
     }
 
     const std::string& sitemap_path_;
@@ -202,8 +53,6 @@ private:
     const RunMode mode_;
     FileSystemTimes file_system_times_;
     FileTimes& times_;
-    RunCounts counts_;
-    std::string line_;
 };
 
 }  // namespace
@@ -211,15 +60,19 @@ private:
 RunOutcome update_sitemap(const std::string& sitemap_path, const std::string& folder_path,
                           Reporter& reporter, const RunHooks& hooks)
 {
-    return UpdateRun(sitemap_path, folder_path, reporter, hooks, RunMode::update).run();
+    return UpdateRun(sitemap_path, folder_path, reporter, hooks, RunMode::update).run(Reading::document).outcome;
 }
 
-CheckResult check_sitemap(const std::string& sitemap_path, const std::string& folder_path,
-                          Reporter& reporter, const RunHooks& hooks)
+RunResult check_sitemap(const std::string& sitemap_path, const std::string& folder_path,
+                        Reporter& reporter, const RunHooks& hooks)
 {
-    UpdateRun run(sitemap_path, folder_path, reporter, hooks, RunMode::check);
-    const RunOutcome outcome = run.run();
-    return {outcome, run.counts()};
+    return UpdateRun(sitemap_path, folder_path, reporter, hooks, RunMode::check).run(Reading::document);
+}
+
+RunResult run_sitemap_file(const std::string& sitemap_path, const std::string& folder_path, Reporter& reporter,
+                           const RunHooks& hooks, RunMode mode)
+{
+    return UpdateRun(sitemap_path, folder_path, reporter, hooks, mode).run(Reading::whole_file_and_index);
 }
 
 }  // namespace quillmere

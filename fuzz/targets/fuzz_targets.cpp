@@ -10,6 +10,7 @@ std::span<const Target> repository_targets()
         {"pack_entry_fuzz", run_pack_entry},
         {"git_objects_fuzz", run_git_objects},
         {"history_walk_fuzz", run_history_walk},
+        {"gzip_fuzz", run_gzip},
     };
     return targets;
 }

@@ -26,6 +26,9 @@ void run_git_objects(std::string_view input);
 // The bytes as a small program of objects, written as a repository whose
 // history the walk then reads (history_program.h).
 void run_history_walk(std::string_view input);
+// The bytes as a gzip-compressed sitemap, inflated within a bound that
+// holds to the byte, and as plain bytes that compress and inflate back.
+void run_gzip(std::string_view input);
 
 struct Target {
     std::string_view name;  // the libFuzzer program's, and its folders' in fuzz/seeds and fuzz/regressions

@@ -216,8 +216,11 @@ TEST_F(CliTest, HelpAndVersion)
     Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with(in_test_language(english_usage_line, japanese_usage_line))) << help.out;
-    EXPECT_TRUE(help.out.ends_with(in_test_language("  3  with --check: at least one entry would be updated\n",
-                                                    "  3  --check で、更新が必要なエントリが 1 件以上あった\n")))
+    EXPECT_TRUE(help.out.ends_with(in_test_language("  3  with --check: at least one entry would be updated (of a sitemap index:\n"
+                                                    "     of a listed sitemap, or the index's own)\n",
+                                                    "  3  --check で、更新が必要なエントリが 1 件以上あった。\n"
+                                                    "     サイトマップインデックスでは、示されたサイトマップのエントリと、\n"
+                                                    "     インデックス自体のエントリが対象\n")))
         << help.out;
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -4,6 +4,7 @@
 #include "support/file_times.h"
 #include "support/host_differences.h"
 #include "support/scratch_folder.h"
+#include "xml/gzip.h"
 
 #include <gtest/gtest.h>
 
@@ -156,22 +157,99 @@ TEST_F(OutputTest, EachKindOfPathLeavesWhatItShould)
     }
 }
 
-// A sitemap with nothing to update leaves every kind of PATH unwritten.
-TEST_F(OutputTest, NothingToUpdateWritesNothing)
+std::string gunzip_file(const fs::path& path)
 {
-    for (const std::string output : {"new.xml", "sitemap.xml", "old.xml", "-"}) {
-        SCOPED_TRACE(output);
-        write_file(root_ / "sitemap.xml", current_sitemap);
-        const Result result = run({"--output", output, "sitemap.xml", "site"});
+    return quillmere::gunzip(read_file(path), std::size_t{1} << 20, utf8_of(path));
+}
+
+// Every PATH holds the whole current sitemap after the run, changed or not,
+// as a deploy that publishes PATH every day needs it: where nothing changed
+// that is the sitemap's own bytes, and the sitemap itself is left alone.
+TEST_F(OutputTest, EveryPathEndsHoldingTheWholeCurrentSitemap)
+{
+    const std::string updated = dated_copy_bytes();
+    const std::vector<std::string> nothing_to_update_log = {
+        "XMLファイルを読み込み中...", "🟢 最新です: a.html", "🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件"};
+    struct Case {
+        const char* name;
+        std::string sitemap;
+        std::string output;
+        // What PATH (or standard output for "-") holds afterwards, inflated for a ".gz" PATH.
+        std::string expected;
+        std::vector<std::string> names_after;
+    };
+    const Case cases[] = {
+        {"changed, the sitemap itself", stale_sitemap, "sitemap.xml", updated, {"old.xml", "site", "sitemap.xml"}},
+        {"changed, a new file", stale_sitemap, "new.xml", updated, {"new.xml", "old.xml", "site", "sitemap.xml"}},
+        {"changed, a file that exists", stale_sitemap, "old.xml", updated, {"old.xml", "site", "sitemap.xml"}},
+        {"changed, standard output", stale_sitemap, "-", updated, {"old.xml", "site", "sitemap.xml"}},
+        {"changed, a .gz path", stale_sitemap, "sitemap.xml.gz", updated,
+         {"old.xml", "site", "sitemap.xml", "sitemap.xml.gz"}},
+        {"unchanged, the sitemap itself", current_sitemap, "sitemap.xml", current_sitemap,
+         {"old.xml", "site", "sitemap.xml"}},
+        {"unchanged, a new file", current_sitemap, "new.xml", current_sitemap,
+         {"new.xml", "old.xml", "site", "sitemap.xml"}},
+        {"unchanged, a file that exists", current_sitemap, "old.xml", current_sitemap,
+         {"old.xml", "site", "sitemap.xml"}},
+        {"unchanged, standard output", current_sitemap, "-", current_sitemap, {"old.xml", "site", "sitemap.xml"}},
+        {"unchanged, a .gz path", current_sitemap, "sitemap.xml.gz", current_sitemap,
+         {"old.xml", "site", "sitemap.xml", "sitemap.xml.gz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", c.sitemap);
+        write_file(root_ / "old.xml", old_bytes);
+        set_file_time(root_ / "sitemap.xml", 1700000000);
+        const auto sitemap_time = fs::last_write_time(root_ / "sitemap.xml");
+
+        const Result result = run({"--output", c.output, "sitemap.xml", "site"});
+
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(names(), (std::vector<std::string>{"old.xml", "site", "sitemap.xml"}));
-        EXPECT_EQ(read_file(root_ / "sitemap.xml"), current_sitemap);
-        EXPECT_EQ(read_file(root_ / "old.xml"), old_bytes);
-        EXPECT_TRUE(result.err.ends_with("更新不要: すべてのファイルが最新の状態です。\n")) << result.err;
-        if (output == "-") {
-            EXPECT_EQ(result.out, "");
+        EXPECT_EQ(names(), c.names_after);
+        const bool unchanged = c.sitemap == current_sitemap;
+        if (c.output == "-") {
+            EXPECT_EQ(result.out, c.expected);
+        } else if (c.output.ends_with(".gz")) {
+            EXPECT_EQ(gunzip_file(root_ / c.output), c.expected);
+        } else {
+            EXPECT_EQ(read_file(root_ / c.output), c.expected);
         }
+        if (c.output != "sitemap.xml") {
+            EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.sitemap);
+        }
+        if (c.output != "old.xml") {
+            EXPECT_EQ(read_file(root_ / "old.xml"), old_bytes);
+        }
+        if (unchanged) {
+            EXPECT_EQ(fs::last_write_time(root_ / "sitemap.xml"), sitemap_time);
+            if (c.output != "-") {
+                EXPECT_EQ(messages(result.out), nothing_to_update_log);
+            }
+            EXPECT_TRUE(result.err.ends_with("更新不要: すべてのファイルが最新の状態です。\n")) << result.err;
+        } else if (c.output != "-") {
+            EXPECT_EQ(messages(result.out).at(3), "💾 1 件更新し、保存しました: " + c.output);
+        }
+        fs::remove(root_ / "new.xml");
+        fs::remove(root_ / "sitemap.xml.gz");
     }
+}
+
+// A save that fails where nothing changed leaves PATH as it was, and says
+// so as any failed save does.
+TEST_F(OutputTest, UnchangedSitemapThatCannotBeSavedIsASaveFailure)
+{
+    write_file(root_ / "sitemap.xml", current_sitemap);
+
+    const Result result = run({"--output", "missing/new.xml", "sitemap.xml", "site"});
+
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> log = messages(result.out);
+    ASSERT_EQ(log.size(), 4u) << result.out;
+    EXPECT_EQ(log[2], "🔍 更新不要。チェック: 1 件 / 未検出: 0 件 / 日付不正: 0 件");
+    EXPECT_TRUE(log[3].starts_with("❌ 保存失敗: ")) << log[3];
+    EXPECT_TRUE(log[3].ends_with("missing/new.xml")) << log[3];
+    EXPECT_NE(result.err.find("保存エラー: XMLの保存に失敗しました。\n"), std::string::npos) << result.err;
+    EXPECT_EQ(names(), (std::vector<std::string>{"old.xml", "site", "sitemap.xml"}));
 }
 
 #ifndef _WIN32

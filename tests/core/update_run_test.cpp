@@ -321,7 +321,7 @@ TEST_F(UpdateRunTest, CheckWritesNothing)
         const std::string sitemap = read_header + c.entries + "</urlset>";
         write_file(maps_ / "sitemap.xml", sitemap);
         RecordingReporter reporter;
-        const CheckResult result =
+        const RunResult result =
             check_sitemap(utf8_of(maps_ / "sitemap.xml"), utf8_of(site_), reporter, hooks_);
         EXPECT_EQ(result.outcome, c.outcome);
         expect_events(reporter.events, c.events);
