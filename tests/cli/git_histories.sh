@@ -303,6 +303,12 @@ git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.
 # A pack indexed in git's first form, which git still reads.
 cp -a packed packed-index-v1 && cp packed.expected packed-index-v1.expected
 git -C packed-index-v1 -c pack.indexVersion=1 repack -adfq && git -C packed-index-v1 prune-packed
+# A pack index that keeps the offsets past the pack's middle in its table of
+# 64-bit offsets, where git keeps those of objects past 2 GiB.
+cp -a packed packed-large-offsets && cp packed.expected packed-large-offsets.expected
+large_pack="$(ls "$out"/packed-large-offsets/.git/objects/pack/*.pack)"
+rm "${large_pack%.pack}.idx"
+git -C packed-large-offsets index-pack --index-version=2,$(($(stat -c %s "$large_pack") / 2)) "$large_pack" >/dev/null
 for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed

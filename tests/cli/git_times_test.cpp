@@ -148,6 +148,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
         {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
+        {"packed-large-offsets", "packed-large-offsets"},  // offsets in the index's 64-bit table
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The links there are the build machine's: Windows checks links out as
