@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 
 #include <filesystem>
-#include <functional>
+#include <system_error>
 
 namespace fs = std::filesystem;
 using quillmere::testing::ScratchFolder;
@@ -137,8 +137,10 @@ TEST(UpdateButton, EachNoticeOfARunHasItsKind)
         NoticeKinds dialogs;
         quillmere::SitemapUpdater updater(&window, dialogs, [] { return QTime(21, 5, 3); });
         QObject::connect(updater.status_text, &QPlainTextEdit::textChanged, [&] {
+            std::error_code failed;
             if (c.folder_goes && updater.status_text->toPlainText().contains(QString::fromUtf8("✅")))
-                fs::remove_all(maps);
+                fs::remove_all(maps, failed);
+            EXPECT_FALSE(failed) << failed.message();
         });
         const auto buttons = window.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
         if (c.chosen) {
