@@ -181,6 +181,87 @@ TEST_F(CliTest, CheckWritesNothingAndExitsWithThreeWhenStale)
     }
 }
 
+// The lines quillmere-cli puts together itself, compared whole, with each
+// number in them different from the others, so that two swapped show: the
+// check's summary, the closing notices and the warning about file times
+// that look reset. 20 files are found, 18 of them within seconds of one
+// another; 4 entries are stale, 3 have a lastmod that is no date, 2 name
+// no file. Without the stale entries, 15 of the 16 files found are close.
+TEST_F(CliTest, OwnLinesGiveEachCountInItsPlace)
+{
+    constexpr long long first_time = 1740787200;  // 2025-03-01T00:00:00Z
+    const auto sitemap = [](bool with_stale) {
+        std::string entries;
+        for (int i = 0; i < 20; ++i) {
+            const bool stale = i % 5 == 0, invalid = i % 5 == 1 && i < 15;
+            if (stale && !with_stale)
+                continue;
+            const char* lastmod = stale ? "2000-01-01" : invalid ? "not a date" : "2030-01-01";
+            entries += "<url><loc>https://example.com/p" + std::to_string(i) + ".html</loc><lastmod>" + lastmod +
+                       "</lastmod></url>\n";
+        }
+        entries += "<url><loc>https://example.com/gone1.html</loc></url>\n"
+                   "<url><loc>https://example.com/gone2.html</loc></url>\n";
+        return sitemap_head + entries + "</urlset>\n";
+    };
+    for (int i = 0; i < 20; ++i) {
+        const fs::path page = root_ / "site" / ("p" + std::to_string(i) + ".html");
+        write_file(page, "<p>page</p>");
+        set_file_time(page, first_time + (i == 15 ? 100 : i == 16 ? 200 : i % 5));
+    }
+    const auto warning = [](int close, int found) {
+        return "quillmere-cli: warning: " + std::to_string(close) + " of " + std::to_string(found) +
+               " files found were modified within 10 seconds of one another, so their times look reset (a fresh "
+               "checkout, an unpacked archive or a copy that did not keep them) rather than the times of their "
+               "last edits\n";
+    };
+    const std::string nothing_to_update = "更新不要: すべてのファイルが最新の状態です。\n";
+    struct Case {
+        const char* name;
+        bool check, with_stale;
+        int status;
+        std::vector<std::string> last_lines;  // of the log; "COPY" stands for the dated copy's name
+        std::string err;
+    };
+    const Case cases[] = {
+        {"check, entries stale", true, true, 3,
+         {"🔎 確認のみ（書き込みなし）: 更新が必要: 4 件 / チェック: 22 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         warning(18, 20)},
+        {"update, entries stale", false, true, 0,
+         {"💾 4 件更新し、保存しました: COPY", "📊 チェック: 22 件 / 更新: 4 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         "保存完了: 4 件の<lastmod>を更新し、保存しました。\n\n保存先:\nCOPY\n" + warning(18, 20)},
+        {"check, none stale", true, false, 0,
+         {"🔍 更新不要。チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件",
+          "🔎 確認のみ（書き込みなし）: 更新が必要: 0 件 / チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         nothing_to_update + warning(15, 16)},
+        {"update, none stale", false, false, 0, {"🔍 更新不要。チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         nothing_to_update + warning(15, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", sitemap(c.with_stale));
+        std::vector<std::string> args{"sitemap.xml", "site"};
+        if (c.check)
+            args.insert(args.begin(), "--check");
+        const Result result = run(args);
+        const std::string copy = copies().empty() ? "" : utf8_of(copies()[0].filename());
+        const auto with_copy = [&](std::string text) {
+            if (const size_t at = text.find("COPY"); at != std::string::npos)
+                text.replace(at, 4, copy);
+            return text;
+        };
+        EXPECT_EQ(result.status, c.status);
+        const std::vector<std::string> logged = messages(result.out);
+        ASSERT_GE(logged.size(), c.last_lines.size());
+        for (size_t i = 0; i < c.last_lines.size(); ++i)
+            EXPECT_EQ(logged[logged.size() - c.last_lines.size() + i], with_copy(c.last_lines[i]));
+        EXPECT_EQ(result.err, with_copy(c.err));
+        EXPECT_EQ(copies().size(), c.check || !c.with_stale ? 0u : 1u);
+        for (const fs::path& made : copies())
+            fs::remove(made);
+    }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo)
 {
     struct Case {

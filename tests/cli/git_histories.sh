@@ -254,6 +254,34 @@ git checkout -q --ours page.html
 expect_git other.html
 expect_file_time 1600000001 page.html
 
+# Site folders below the root whose names, and their files' names, hold the
+# characters of git's pathspec patterns: a file edited but not committed
+# keeps its own time, a committed one gets its commit's. NAME.files.expected
+# holds every file's own time, which --times files gives.
+start patterns
+pattern_sites=("site[1]" "a?b" "a*b") pattern_marks=("[1]" "?" "*") pattern_names=(brackets question star)
+pattern_pages() {
+  printf '%s\n' clean.html edited.html "clean$1.html" "edited$1.html"
+}
+for i in 0 1 2; do
+  pattern_pages "${pattern_marks[i]}" | while read -r page; do write "${pattern_sites[i]}/$page" 1; done
+done
+git add . && commit base
+for i in 0 1 2; do write "${pattern_sites[i]}/clean${pattern_marks[i]}.html" 2; done
+git add . && commit later
+for i in 0 1 2; do
+  cd "$out/patterns/${pattern_sites[i]}"
+  write edited.html 2 && write "edited${pattern_marks[i]}.html" 2
+  expect_into "patterns-${pattern_names[i]}.files"
+  n=0
+  while read -r page; do
+    expect_file_time $((1600000000 + 1000 * i + 100 * n)) "$page" && n=$((n + 1))
+  done < <(pattern_pages "${pattern_marks[i]}")
+  expect_into "patterns-${pattern_names[i]}.git"
+  GIT_LITERAL_PATHSPECS=1 expect_git clean.html "clean${pattern_marks[i]}.html"
+  expect_time edited.html $((1600000100 + 1000 * i)) && expect_time "edited${pattern_marks[i]}.html" $((1600000300 + 1000 * i))
+done
+
 # A change of mode alone changes a file; a folder sorts as if "/" followed
 # its name, so docs.html, added later, comes before docs/ in the tree.
 start kinds
@@ -303,6 +331,12 @@ git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.
 # A pack indexed in git's first form, which git still reads.
 cp -a packed packed-index-v1 && cp packed.expected packed-index-v1.expected
 git -C packed-index-v1 -c pack.indexVersion=1 repack -adfq && git -C packed-index-v1 prune-packed
+# A pack index that keeps the offsets past the pack's middle in its table of
+# 64-bit offsets, where git keeps those of objects past 2 GiB.
+cp -a packed packed-large-offsets && cp packed.expected packed-large-offsets.expected
+large_pack="$(ls "$out"/packed-large-offsets/.git/objects/pack/*.pack)"
+rm "${large_pack%.pack}.idx"
+git -C packed-large-offsets index-pack --index-version=2,$(($(stat -c %s "$large_pack") / 2)) "$large_pack" >/dev/null
 for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed

@@ -101,13 +101,15 @@ protected:
     Result run(std::vector<std::string> args) { return run_cli(std::move(args), root_); }
 
     // A --check run over every file of NAME.expected, in the site folder,
-    // with the variables added to the program's environment.
-    void expect_times_of(const std::string& expected, const std::string& site, const Environment& environment = {})
+    // with the variables added to the program's environment and the time
+    // source given.
+    void expect_times_of(const std::string& expected, const std::string& site, const Environment& environment = {},
+                         const std::string& source = "git")
     {
         const std::vector<ExpectedTime> times = expected_times(expected);
         ASSERT_FALSE(times.empty());
 
-        const Result result = run_cli({"--check", "--times", "git", sitemap_of(paths_of(times)), history(site)}, root_,
+        const Result result = run_cli({"--check", "--times", source, sitemap_of(paths_of(times)), history(site)}, root_,
                                       User::as_is, environment);
 
         EXPECT_EQ(result.status, 3);
@@ -148,6 +150,7 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
         {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
+        {"packed-large-offsets", "packed-large-offsets"},  // offsets in the index's 64-bit table
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The links there are the build machine's: Windows checks links out as
@@ -157,6 +160,30 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
     for (const Case& c : all) {
         SCOPED_TRACE(c.history);
         expect_times_of(c.history, c.site);
+    }
+}
+
+// A site folder whose name holds the characters of git's pathspec patterns
+// is that folder alone, its files' names holding them too: with --times git
+// a file edited but not committed keeps its own time and a committed one
+// gets its commit's; --times files gives every file its own.
+TEST_F(GitTimesTest, FolderNamesWithPatternCharactersAreTakenAsTheyStand)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+    };
+    std::vector<Case> cases{{"brackets", "patterns/site[1]"}};
+    // Windows allows neither "?" nor "*" in a name.
+    if (!quillmere::host_is_windows) {
+        cases.push_back({"question", "patterns/a?b"});
+        cases.push_back({"star", "patterns/a*b"});
+    }
+    for (const Case& c : cases) {
+        for (const char* source : {"files", "git"}) {
+            SCOPED_TRACE(std::string(c.folder) + " with --times " + source);
+            expect_times_of("patterns-" + std::string(c.name) + "." + source, c.folder, {}, source);
+        }
     }
 }
 
