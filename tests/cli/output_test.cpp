@@ -45,8 +45,10 @@ const std::string old_bytes = "<old/>\n";
 
 constexpr fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 // Differs from what a new file gets, so that a replaced file that lost its
-// permissions shows.
-constexpr fs::perms owner_and_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+// permissions shows; on POSIX systems with a bit beyond the nine, which a
+// replaced file keeps too.
+constexpr fs::perms owner_and_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      (quillmere::host_is_windows ? fs::perms::none : fs::perms::sticky_bit);
 
 class OutputTest : public ::testing::Test {
 protected:
@@ -196,6 +198,8 @@ TEST_F(OutputTest, EveryPathEndsHoldingTheWholeCurrentSitemap)
          {"old.xml", "site", "sitemap.xml", "sitemap.xml.gz"}},
         {"unchanged, the sitemap itself", current_sitemap, "sitemap.xml", current_sitemap,
          {"old.xml", "site", "sitemap.xml"}},
+        {"unchanged, the sitemap itself by its full path", current_sitemap, utf8_of(root_ / "sitemap.xml"),
+         current_sitemap, {"old.xml", "site", "sitemap.xml"}},
         {"unchanged, a new file", current_sitemap, "new.xml", current_sitemap,
          {"new.xml", "old.xml", "site", "sitemap.xml"}},
         {"unchanged, a file that exists", current_sitemap, "old.xml", current_sitemap,
@@ -216,14 +220,18 @@ TEST_F(OutputTest, EveryPathEndsHoldingTheWholeCurrentSitemap)
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(names(), c.names_after);
         const bool unchanged = c.sitemap == current_sitemap;
+        const bool is_sitemap = c.output == "sitemap.xml" || c.output == utf8_of(root_ / "sitemap.xml");
         if (c.output == "-") {
             EXPECT_EQ(result.out, c.expected);
         } else if (c.output.ends_with(".gz")) {
             EXPECT_EQ(gunzip_file(root_ / c.output), c.expected);
+            // No name and no time in the header: the same sitemap always
+            // gives the same bytes.
+            EXPECT_EQ(read_file(root_ / c.output).substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10));
         } else {
-            EXPECT_EQ(read_file(root_ / c.output), c.expected);
+            EXPECT_EQ(read_file(root_ / path_of(c.output)), c.expected);
         }
-        if (c.output != "sitemap.xml") {
+        if (!is_sitemap) {
             EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.sitemap);
         }
         if (c.output != "old.xml") {
@@ -262,6 +270,29 @@ TEST_F(OutputTest, UnchangedSitemapThatCannotBeSavedIsASaveFailure)
 }
 
 #ifndef _WIN32
+// A new file gets what any new file gets under the user's umask, as the
+// copy would from an editor: a group that shares a site keeps its write.
+TEST_F(OutputTest, NewFilesTakeThePermissionsTheUmaskGives)
+{
+    write_file(root_ / "sitemap.xml", stale_sitemap);
+    const mode_t before = ::umask(002);
+    const Result named = run({"--output", "new.xml", "sitemap.xml", "site"});
+    const Result dated = run({"sitemap.xml", "site"});
+    ::umask(before);
+
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(dated.status, 0) << dated.err;
+    constexpr fs::perms group_shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::group_write | fs::perms::others_read;
+    for (const auto& item : fs::directory_iterator(root_)) {
+        const std::string name = utf8_of(item.path().filename());
+        if (name == "new.xml" || name.starts_with("sitemap-")) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(fs::status(item.path()).permissions(), group_shared);
+        }
+    }
+}
+
 // Standard output goes to a device that takes nothing: the document is
 // lost, and the run says so as any save that fails.
 TEST_F(OutputTest, StandardOutputThatFailsIsASaveFailure)
