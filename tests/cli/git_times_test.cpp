@@ -147,6 +147,8 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
+        {"alternates-quoted", "alternates-quoted"},  // named by a quoted path in the list
+        {"alternates-6-deep", "alternates-6-deep"},  // lists five below the repository's own
         {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
