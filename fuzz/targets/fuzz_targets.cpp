@@ -10,6 +10,8 @@ std::span<const Target> repository_targets()
         {"pack_entry_fuzz", run_pack_entry},
         {"git_objects_fuzz", run_git_objects},
         {"history_walk_fuzz", run_history_walk},
+        {"grafts_fuzz", run_grafts},
+        {"alternates_fuzz", run_alternates},
     };
     return targets;
 }

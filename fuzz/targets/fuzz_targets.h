@@ -26,6 +26,12 @@ void run_git_objects(std::string_view input);
 // The bytes as a small program of objects, written as a repository whose
 // history the walk then reads (history_program.h).
 void run_history_walk(std::string_view input);
+// The bytes as a grafts file, each line read again by its shape: every
+// graft the reader gives is the first line's for its commit.
+void run_grafts(std::string_view input);
+// The bytes as the lists of alternates of a few folders: the folders read
+// are those git reaches, read a second way here.
+void run_alternates(std::string_view input);
 
 struct Target {
     std::string_view name;  // the libFuzzer program's, and its folders' in fuzz/seeds and fuzz/regressions
