@@ -147,7 +147,6 @@ TEST_F(Alternates, LongListsAndLinesAreReadInBoundedMemory)
         bytes += "../../r1/objects\n../../r9/objects\n";
     bytes += std::string(64 << 20, 'x') + "\n\"" + std::string(64 << 20, 'y') + "\"\n@/r2/objects\n";
     list("r0", bytes);
-    const size_t mapped = bytes.size();
     bytes = {};
     const auto names = [&] {
         std::string joined;
@@ -158,6 +157,7 @@ TEST_F(Alternates, LongListsAndLinesAreReadInBoundedMemory)
 #ifdef _WIN32
     EXPECT_EQ(names(), "r1 r2 ");
 #else
+    const size_t mapped = fs::file_size(root_ / "r0" / "objects" / "info" / "alternates");
     const ChildResult child = run_in_child([&] { limit_address_space(mapped + (size_t{32} << 20)); }, names);
     ASSERT_TRUE(child.exited_normally) << child.output;
     EXPECT_EQ(child.output, "r1 r2 ");
