@@ -77,6 +77,10 @@ TEST_F(Alternates, ReadsEachListAsGitDoes)
             lists.emplace_back("r" + std::to_string(n), r1_to_r7[n - 1]);
         return lists;
     };
+    // Longer than Linux takes in one call, but its real path is not.
+    std::string the_long_way = "@";
+    for (int n = 0; n < 2100; ++n)
+        the_long_way += "/.";
     const Case cases[] = {
         {"an absolute path, as clone --shared writes it", {{"r0", "@/r1/objects\n"}}, {"r1"}},
         {"a path relative to the objects folder", {{"r0", "../../r1/objects\n"}}, {"r1"}},
@@ -96,6 +100,7 @@ TEST_F(Alternates, ReadsEachListAsGitDoes)
         {"a NUL ends the list", {{"r0", "@/r1/objects\n\0@/r2/objects\n"s}}, {"r1"}},
         {"the repository's own folder, three ways", {{"r0", "@/r0/objects\n.\n../objects\n"}}, {}},
         {"a file and a missing folder", {{"r0", "@/f\n@/f/\n@/r9/objects\n"}}, {}},
+        {"a path of 4 KiB whose real path is short", {{"r0", the_long_way + "/r1/objects\n"}}, {"r1"}},
         {"each list relative to its own folder", {{"r0", "../../r1/objects\n"}, {"r1", "../../r2/objects\n"}},
          {"r1", "r2"}},
         {"a circle ends", {{"r0", "@/r1/objects\n"}, {"r1", "@/r2/objects\n"}, {"r2", "@/r1/objects\n@/r0/objects\n"}},

@@ -37,18 +37,18 @@ OpenList open_list(fs::path folder, int depth)
     return list;
 }
 
-// The real path of the folder the entry leads to, if it leads to one.
+// The real path of the folder the entry leads to, if it leads to one. The
+// real path comes first, as git finds it, part by part: an entry longer
+// than the system takes in one call (4,096 bytes on Linux) may still have
+// a real path it takes.
 std::optional<fs::path> folder_named(const std::string& entry, const fs::path& base)
 {
     const std::optional<fs::path> path = system_path_of(entry);
     if (!path)
         return std::nullopt;
-    const fs::path joined = path->is_absolute() ? *path : base / *path;
     std::error_code error;
-    if (!fs::is_directory(joined, error))
-        return std::nullopt;
-    fs::path real = fs::canonical(joined, error);
-    if (error)
+    fs::path real = fs::canonical(path->is_absolute() ? *path : base / *path, error);
+    if (error || !fs::is_directory(real, error))
         return std::nullopt;
     return real;
 }
