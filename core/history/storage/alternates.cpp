@@ -27,7 +27,7 @@ struct OpenList {
     AlternatesList entries{{}};
 };
 
-// Mapped rather than read, so a list of any size costs no memory; one that
+// Mapped rather than read, so a list of any size is never copied; one that
 // cannot be read lists nothing, as git takes it.
 OpenList open_list(fs::path folder, int depth)
 {
