@@ -369,6 +369,17 @@ git -C packed-by-id prune-packed
 git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.expected
 git clone -q --shared "$out/packed" alternates-relative && cp packed.expected alternates-relative.expected
 echo ../../../packed/.git/objects >alternates-relative/.git/objects/info/alternates
+# The same through lists only git's way of reading takes: the path quoted,
+# as git quotes a Japanese name (共有, "shared"), and six lists deep, the
+# deepest git reads, each a --shared clone of the one before.
+git clone -q --bare "$out/packed" "$out/共有/packed.git"
+git clone -q --shared "$out/共有/packed.git" alternates-quoted && cp packed.expected alternates-quoted.expected
+printf '"%s/\\345\\205\\261\\346\\234\\211/packed.git/objects"\n' "$out" >alternates-quoted/.git/objects/info/alternates
+git -C alternates-quoted cat-file -e HEAD:index.html
+git clone -q --bare --shared "$out/packed" "$out/chain/1.git"
+for n in 2 3 4 5; do git clone -q --bare --shared "$out/chain/$((n - 1)).git" "$out/chain/$n.git"; done
+git clone -q --shared "$out/chain/5.git" alternates-6-deep && cp packed.expected alternates-6-deep.expected
+git -C alternates-6-deep cat-file -e HEAD:index.html
 # A pack indexed in git's first form, which git still reads.
 cp -a packed packed-index-v1 && cp packed.expected packed-index-v1.expected
 git -C packed-index-v1 -c pack.indexVersion=1 repack -adfq && git -C packed-index-v1 prune-packed

@@ -166,6 +166,8 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
         {"alternates-relative", "alternates-relative"},  // named relative to the objects folder
+        {"alternates-quoted", "alternates-quoted"},  // named by a quoted path in the list
+        {"alternates-6-deep", "alternates-6-deep"},  // lists five below the repository's own
         {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
         {"packed-large-offsets", "packed-large-offsets"},  // offsets in the index's 64-bit table
         {"large", "large"},                     // a tree over 64 KiB, a date after 2038, 64-bit pack offsets
