@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,12 +36,16 @@ protected:
         write_file(root_ / "f", "f");
     }
 
-    // Writes folder's list, each "@" in it made the scratch folder's path.
+    // Writes folder's list, each "@" in it made the scratch folder's path,
+    // with "/" between its parts as git writes it on every system: inside
+    // quotes a "\" would begin an escape.
     void list(const std::string& folder, const std::string& bytes) const
     {
+        std::string root = utf8_of(root_);
+        std::replace(root.begin(), root.end(), '\\', '/');
         std::string written;
         for (const char c : bytes)
-            written += c == '@' ? utf8_of(root_) : std::string(1, c);
+            written += c == '@' ? root : std::string(1, c);
         write_file(root_ / folder / "objects" / "info" / "alternates", written);
     }
 
