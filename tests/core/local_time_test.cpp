@@ -8,6 +8,7 @@
 #include "support/recording_reporter.h"
 #include "support/scratch_folder.h"
 #include "support/time_zone.h"
+#include "support/zone_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(LocalTime, IsTheWallClockOfTheZoneOnTheInstantsDate)
         // test there once in each zone.
         if (!zone.entered())
             continue;
-        EXPECT_EQ(local_time_of(c.instant), c.wall_clock);
+        EXPECT_EQ(name_of(local_time_of(c.instant)), name_of(c.wall_clock));
         ++checked;
     }
     EXPECT_GT(checked, 0) << "no case for TZ=" << zone_of_process();

@@ -35,19 +35,22 @@ local_seconds wall_clock_in(const std::string& zone, sys_seconds instant)
     return local_seconds{(instant + offset).time_since_epoch()};
 }
 
+std::string name_of(local_seconds wall_clock)
+{
+    const year_month_day date{floor<days>(wall_clock)};
+    const hh_mm_ss time{wall_clock - floor<days>(wall_clock)};
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d%02u%02u-%02d%02d%02d", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                  int(time.seconds().count()));
+    return name;
+}
+
 std::vector<std::string> wall_clock_names(const std::string& zone, sys_seconds first, sys_seconds last)
 {
     std::vector<std::string> names;
-    for (sys_seconds instant = first; instant <= last; instant += 1s) {
-        const local_seconds wall_clock = wall_clock_in(zone, instant);
-        const year_month_day date{floor<days>(wall_clock)};
-        const hh_mm_ss time{wall_clock - floor<days>(wall_clock)};
-        char name[32];
-        std::snprintf(name, sizeof name, "%04d%02u%02u-%02d%02d%02d", int(date.year()), unsigned(date.month()),
-                      unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
-                      int(time.seconds().count()));
-        names.push_back(name);
-    }
+    for (sys_seconds instant = first; instant <= last; instant += 1s)
+        names.push_back(name_of(wall_clock_in(zone, instant)));
     return names;
 }
 

@@ -16,8 +16,11 @@ inline const std::vector<std::string> clock_zones = {"Asia/Tokyo", "America/St_J
 // The wall clock of one of clock_zones at the instant.
 std::chrono::local_seconds wall_clock_in(const std::string& zone, std::chrono::sys_seconds instant);
 
-// The wall clock of the zone at each second from `first` to `last`, as
-// "YYYYMMDD-HHMMSS", the form of the dated copy's name.
+// A wall-clock time as "YYYYMMDD-HHMMSS", the form of the dated copy's name.
+std::string name_of(std::chrono::local_seconds wall_clock);
+
+// The wall clock of the zone at each second from `first` to `last`, in
+// name_of's form.
 std::vector<std::string> wall_clock_names(const std::string& zone, std::chrono::sys_seconds first,
                                           std::chrono::sys_seconds last);
 
