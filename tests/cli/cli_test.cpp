@@ -5,12 +5,12 @@
 #include "support/host_differences.h"
 #include "support/scratch_folder.h"
 #include "support/time_zone.h"
+#include "support/zone_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,50 +67,44 @@ TEST_F(CliTest, UpdateRunSavesTheCopy)
     EXPECT_NE(read_file(copies()[0]).find("<lastmod>2025-03-01T00:00:00Z</lastmod>"), std::string::npos);
 }
 
-// Tokyo's wall clock, nine hours ahead of UTC all year, at each second from
-// `first` to `last`, as "YYYYMMDD-HHMMSS".
-std::vector<std::string> tokyo_times(std::chrono::sys_seconds first, std::chrono::sys_seconds last)
-{
-    using namespace std::chrono;
-    std::vector<std::string> times;
-    for (sys_seconds instant = first; instant <= last; instant += 1s) {
-        const sys_seconds tokyo = instant + 9h;
-        const year_month_day date{floor<days>(tokyo)};
-        const hh_mm_ss time{tokyo - floor<days>(tokyo)};
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", int(date.year()), unsigned(date.month()),
-                      unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
-                      int(time.seconds().count()));
-        times.push_back(text);
-    }
-    return times;
-}
-
 // The copy's name and every stamp of the log carry the local time of the
-// zone the program runs in, here Tokyo's, whatever the zone of the tests.
+// zone the program runs in, whatever the zone of the tests: a day ahead of
+// UTC's date in Tokyo, behind it by a half-hour offset in St. John's, in
+// daylight saving or not as the day of the run has it.
 TEST_F(CliTest, CopyNameAndLogStampsAreLocalTime)
 {
-    const TimeZoneScope zone("Asia/Tokyo");
-    ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << windows_test_zone;
     write_file(root_ / "sitemap.xml", sitemap_head + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>\n");
     const auto now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
-    const std::chrono::sys_seconds started = now();
-    Result result = run({"sitemap.xml", "site"});
-    const std::vector<std::string> times = tokyo_times(started, now());
-    const auto one_of_times = [&](const std::string& text) {
-        return std::find(times.begin(), times.end(), text) != times.end();
-    };
+    int checked = 0;
+    for (const std::string& zone_name : clock_zones) {
+        SCOPED_TRACE(zone_name);
+        const TimeZoneScope zone(zone_name);
+        // A Windows process keeps the zone it started in; CTest runs this
+        // test there once in each zone.
+        if (!zone.entered())
+            continue;
+        for (const fs::path& copy : copies())
+            fs::remove(copy);
+        const std::chrono::sys_seconds started = now();
+        Result result = run({"sitemap.xml", "site"});
+        const std::vector<std::string> times = wall_clock_names(zone_name, started, now());
+        const auto one_of_times = [&](const std::string& text) {
+            return std::find(times.begin(), times.end(), text) != times.end();
+        };
 
-    EXPECT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(copies().size(), 1u);
-    const std::string name = utf8_of(copies()[0].filename());
-    EXPECT_TRUE(name.size() == 27 && one_of_times(name.substr(8, 15))) << name << " " << times.front();
-    for (const std::string& line : lines_of(result.out)) {
-        const std::string stamp = line.substr(1, 8);
-        EXPECT_TRUE(std::any_of(times.begin(), times.end(), [&](const std::string& time) {
-            return stamp == time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2);
-        })) << line << " " << times.front();
+        EXPECT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(copies().size(), 1u);
+        const std::string name = utf8_of(copies()[0].filename());
+        EXPECT_TRUE(name.size() == 27 && one_of_times(name.substr(8, 15))) << name << " " << times.front();
+        for (const std::string& line : lines_of(result.out)) {
+            const std::string stamp = line.substr(1, 8);
+            EXPECT_TRUE(std::any_of(times.begin(), times.end(), [&](const std::string& time) {
+                return stamp == time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2);
+            })) << line << " " << times.front();
+        }
+        ++checked;
     }
+    EXPECT_GT(checked, 0) << "no zone for TZ=" << zone_of_process();
 }
 
 TEST_F(CliTest, NothingToUpdateWritesNothing)
