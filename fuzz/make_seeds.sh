@@ -5,8 +5,13 @@
 # whole pack indexes, runs of pack entries and whole packs, deltas with
 # their bases, raw commits and trees, and programs for history_walk_fuzz
 # (fuzz/targets/history_program.h) that describe those histories and some
-# hostile shapes besides. Writes fuzz/seeds/<target>/ for the five targets,
-# emptied first; the seeds are committed, so this runs only to renew them.
+# hostile shapes besides; grafts files as users write them, with the ids of
+# such a repository, each read by git first; and the alternates lists that
+# git clone --shared and --reference write, with relative, quoted, nested
+# and circular ones written by hand, laid out for alternates_fuzz
+# (fuzz/targets/alternates_target.cpp). Writes fuzz/seeds/<target>/ for the
+# seven targets, emptied first; the seeds are committed, so this runs only
+# to renew them.
 # Usage: fuzz/make_seeds.sh
 set -euo pipefail
 fuzz="$(cd "$(dirname "$0")" && pwd)"
@@ -54,7 +59,8 @@ git init -q "$work/deep" && cd "$work/deep"
 for version in $(seq 1 12); do page "pages/p$((version % 3)).html" "$version" && git add . && commit "v$version"; done
 git repack -q -adf --depth=50 --window=50
 
-for target in delta_fuzz pack_index_fuzz pack_entry_fuzz git_objects_fuzz history_walk_fuzz; do
+targets="delta_fuzz pack_index_fuzz pack_entry_fuzz git_objects_fuzz history_walk_fuzz grafts_fuzz alternates_fuzz"
+for target in $targets; do
   rm -rf "${fuzz:?}/seeds/$target" && mkdir -p "$fuzz/seeds/$target"
 done
 
@@ -231,6 +237,102 @@ write("history_walk_fuzz", "two-packs-and-loose", header(0, 3, ["a", "d/e"]) + b
 write("history_walk_fuzz", "missing-parent-and-tree", header(0, 1, ["a"]) + b"".join([
     tree([(0, "a", 0xf9)]), commit(0, [0xfa], 0), commit(0xff, [1], 1)]))
 PYTHON
-for target in delta_fuzz pack_index_fuzz pack_entry_fuzz git_objects_fuzz history_walk_fuzz; do
+
+# grafts_fuzz: grafts files on a history that was cut and begun again, as
+# users graft the old one back on, each first read by git: a file all of
+# whose lines are grafts or comments converts to replace refs without a
+# word, and a file with bad lines does not.
+git init -q "$work/grafted" && cd "$work/grafted"
+for version in 1 2 3; do page old.html "$version" && git add . && commit "old $version"; done
+old=($(git rev-list main))
+git checkout -q --orphan restart
+for version in 4 5 6; do page new.html "$version" && git add . && commit "new $version"; done
+new=($(git rev-list restart))
+grafts() {
+  local name=$1 readable=$2
+  cat >"$fuzz/seeds/grafts_fuzz/$name"
+  rm -rf "$work/converted" && cp -r "$work/grafted" "$work/converted"
+  cp "$fuzz/seeds/grafts_fuzz/$name" "$work/converted/.git/info/grafts"
+  if git -C "$work/converted" -c advice.graftFileDeprecated=false replace --convert-graft-file 2>/dev/null; then
+    [ "$readable" = yes ] || { echo "git reads every line of the graft seed $name" >&2; exit 1; }
+  else
+    [ "$readable" = no ] || { echo "git does not read the graft seed $name" >&2; exit 1; }
+  fi
+}
+upper() { tr a-f A-F <<<"$1"; }
+grafts joined-histories yes <<<"${new[2]} ${old[0]}"
+grafts made-root yes <<<"${old[1]}"
+grafts extra-parent yes <<<"${new[1]} ${new[2]} ${old[0]}"
+printf '# The history before the restart, grafted back on.
+
+%s %s
+
+# The first import, cut off.
+%s
+' \
+  "${new[2]}" "${old[0]}" "${old[1]}" | grafts commented yes
+printf '# Grafts\r\n%s %s\r\n\r\n%s\r\n' "${new[2]}" "${old[0]}" "${old[1]}" | grafts crlf yes
+printf '%s %s \t\n%s\t\n%s %s  \n' "${new[2]}" "${old[0]}" "${old[1]}" "${new[0]}" "${new[1]}" | grafts trailing-space yes
+printf '%s\t%s\n' "$(upper "${new[2]}")" "$(upper "${old[0]}")" | grafts upper-case-and-tab yes
+printf '%s %s\n%s' "${new[2]}" "${old[0]}" "${old[1]}" | grafts no-final-line-end yes
+printf '%s %s\n%s %s\n' "${new[2]}" "${old[0]}" "${new[2]}" "${old[1]}" | grafts grafted-twice no
+printf '%s %s\n %s\n%s  %s\n%s %s x\n%s\n' "${new[2]}" "${old[0]}" "${old[1]}" "${new[1]}" "${old[0]}" \
+  "${new[0]}" "${old[0]}" "${old[2]:0:39}" | grafts malformed-lines no
+printf '%s\v%s\n%s %s\f\n' "${new[2]}" "${old[0]}" "${new[1]}" "${old[0]}" | grafts vertical-tab-and-form-feed no
+printf '%s %s\0junk\n' "${new[2]}" "${old[0]}" | grafts nul-in-a-line yes
+
+# alternates_fuzz: bare repositories laid out as the target lays out its
+# folders (r0-r5, "sp ace", "日本"), the lists git writes taken with their
+# paths made "@/...". LAYOUT and EXTRAS are the target's two layout bytes,
+# each LIST a file or a text.
+alternates="$work/alternates"
+mkdir -p "$alternates"
+alternates="$(cd "$alternates" && pwd -P)"
+for folder in r1 r2 r3; do
+  git init -q --bare "$alternates/$folder"
+done
+git -C "$work/site" push -q "$alternates/r1" main
+git -C "$work/deep" push -q "$alternates/r2" main
+git clone -q --bare --shared "$alternates/r1" "$alternates/r0"
+git clone -q --bare --reference "$alternates/r0" "$alternates/r1" "$alternates/r4"
+git clone -q --bare --shared --reference "$alternates/r2" "$alternates/r1" "$alternates/r5"
+list_of() { sed "s|$alternates|@|g" "$alternates/$1/objects/info/alternates"; }
+alternates_seed() {
+  local name=$1 layout=$2 extras=$3
+  shift 3
+  {
+    printf "\\$(printf %03o "$layout")\\$(printf %03o "$extras")"
+    local first=yes
+    for list in "$@"; do
+      [ $first = yes ] || printf '\0\0'
+      first=no
+      printf '%s' "$list"
+    done
+  } >"$fuzz/seeds/alternates_fuzz/$name"
+}
+alternates_seed clone-shared 3 0 "$(list_of r0)"
+# r4 is a --reference clone of r0, itself a --shared clone of r1; r5 has both.
+alternates_seed clone-reference-nested 3 0 "$(list_of r4)" "$(list_of r0)"
+alternates_seed clone-shared-and-reference 7 0 "$(list_of r5)"
+alternates_seed relative 0xc7 0 $'../../r1/objects\n../../sp ace/objects\n' $'../../r2/objects\n' $'../../日本/objects\n'
+alternates_seed quoted 0xc7 0 $'"@/sp ace/objects"\n"@/\\346\\227\\245\\346\\234\\254/objects"\n"../../r\\061/objects"\n'
+alternates_seed badly-quoted 7 0 $'"@/r1/objects\n"@/r1/objects\\q"\n"@/r2/objects"x@/r1/objects\n"@/r2/obj\nects"\n'
+alternates_seed comments-and-blank-lines 7 0 $'# shared with the main clone\n\n@/r1/objects\n\n# @/r2/objects\n'
+alternates_seed crlf-and-trailing-space 7 0 $'@/r1/objects\r\n@/r2/objects \n@/r2/objects\n'
+alternates_seed nul-ends-the-list 7 0 $'@/r1/objects\n\0@/r2/objects\n'
+alternates_seed names-itself 3 0 $'@/r0/objects\n.\n../objects/\n@/r1/objects/.\n@/r1//objects\n'
+alternates_seed circle 7 0 $'@/r1/objects\n' $'@/r2/objects\n' $'../../r1/objects\n@/r0/objects\n'
+alternates_seed seven-deep 0xff 0 "@/r1/objects" "@/r2/objects" "@/r3/objects" "@/r4/objects" "@/r5/objects" \
+  "@/sp ace/objects" "@/日本/objects" "@/r0/objects"
+# git reads depth first: "sp ace", reached at the end of r1's chain, is too
+# deep for its own list, and r0 naming it again does not count.
+alternates_seed depth-first 0xff 0 $'@/r1/objects\n@/sp ace/objects\n' "@/r2/objects" "@/r3/objects" "@/r4/objects" \
+  "@/r5/objects" "@/sp ace/objects" "@/日本/objects"
+alternates_seed through-a-link 3 1 $'@/l/objects\n@/r1/objects\n' $'../../l/../r0/objects\n'
+alternates_seed not-folders 3 2 $'@/f\n@/f/\n@/r9/objects\n@/r9/../r1/objects\n'
+alternates_seed long-list 3 $((0x80 | 11 << 2)) $'../../r1/objects\n../../r9/objects\n'
+alternates_seed long-line 3 $((0x80 | 16 << 2)) "../../r1/objects/."
+
+for target in $targets; do
   echo "$target: $(ls "$fuzz/seeds/$target" | wc -l) seeds, $(du -sb "$fuzz/seeds/$target" | cut -f1) bytes"
 done

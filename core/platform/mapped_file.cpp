@@ -86,7 +86,9 @@ std::error_code MappedFile::open(const std::string& path)
     unmap();
     if (holds_nul(path))
         return std::error_code(EINVAL, std::generic_category());
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO in a file's place would wait for
+    // a writer for ever; as a device does, it maps to no bytes instead.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return std::error_code(errno, std::generic_category());
     struct stat status {};

@@ -111,7 +111,8 @@ std::error_code PlatformFile::take_over_from(const std::string& path)
 {
     if (holds_nul(path))
         return c_library_error(EINVAL);
-    // Non-blocking, so that a FIFO without a reader is refused, not waited on.
+    // Non-blocking, so that a FIFO put here after the save looked (it refuses
+    // one) is refused too, not waited on for a reader.
     int target = -1;
     const std::error_code error = open_path(path, O_WRONLY | O_NONBLOCK | O_NOCTTY, target);
     if (error)

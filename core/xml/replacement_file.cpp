@@ -1,6 +1,7 @@
 #include "xml/replacement_file.h"
 
 #include "platform/path_rules.h"
+#include "platform/special_file.h"
 #include "platform/system_reason.h"
 #include "xml/xml_writer.h"
 
@@ -28,6 +29,10 @@ std::string temporary_path_for(const std::string& target_path)
 
 ReplacementFile::ReplacementFile(std::string target_path, ExistingTarget rule) : target_path_(std::move(target_path))
 {
+    // Refused before anything is made beside it: renamed over, a device or a
+    // FIFO would be gone for whatever uses it.
+    if (const std::string_view kind = special_file_kind(target_path_); !kind.empty())
+        throw WriteFailure(target_path_ + " is " + std::string(kind) + ", not a file that a save may replace");
     std::error_code error = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < creation_attempts && error == std::errc::file_exists; ++attempt) {
         temporary_path_ = temporary_path_for(target_path_);

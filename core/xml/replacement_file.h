@@ -1,6 +1,7 @@
 // A file that takes the place of another only when it is complete: bytes go
 // to a new temporary file in the same folder, which is renamed over the
-// target on commit and removed if anything fails before that.
+// target on commit and removed if anything fails before that. A device, a
+// FIFO or a socket at the target is never replaced.
 #pragma once
 
 #include "platform/platform_file.h"
@@ -20,7 +21,8 @@ enum class ExistingTarget { replaced, replaced_if_writable };
 class ReplacementFile : public ByteSink {
 public:
     // Throws WriteFailure naming target_path when the file cannot be created,
-    // or when the rule refuses the file that is there.
+    // when a device, a FIFO or a socket is there, or when the rule refuses
+    // the file that is there.
     explicit ReplacementFile(std::string target_path, ExistingTarget rule = ExistingTarget::replaced);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -11,6 +11,8 @@ std::span<const Target> repository_targets()
         {"git_objects_fuzz", run_git_objects},
         {"history_walk_fuzz", run_history_walk},
         {"gzip_fuzz", run_gzip},
+        {"grafts_fuzz", run_grafts},
+        {"alternates_fuzz", run_alternates},
     };
     return targets;
 }

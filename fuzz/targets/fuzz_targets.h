@@ -1,8 +1,8 @@
-// The bodies of the fuzz targets that read a repository's bytes, one
-// run_one function each, shared by the libFuzzer programs in fuzz/ and the
-// plain test that replays the committed seeds and regressions
-// (tests/core/fuzz_corpus_test.cpp), so that both run exactly the same
-// code. Each lets through only what its target allows: a Failure of the
+// The bodies of the fuzz targets that read a repository's bytes and a
+// compressed sitemap's, one run_one function each, shared by the libFuzzer
+// programs in fuzz/ and the plain test that replays the committed seeds and
+// regressions (tests/core/fuzz_corpus_test.cpp), so that both run exactly
+// the same code. Each lets through only what its target allows: a Failure of the
 // expected kind is caught and its reason checked; anything else escapes,
 // and a broken check aborts (fuzz_checks.h).
 #pragma once
@@ -29,6 +29,12 @@ void run_history_walk(std::string_view input);
 // The bytes as a gzip-compressed sitemap, inflated within a bound that
 // holds to the byte, and as plain bytes that compress and inflate back.
 void run_gzip(std::string_view input);
+// The bytes as a grafts file, each line read again by its shape: every
+// graft the reader gives is the first line's for its commit.
+void run_grafts(std::string_view input);
+// The bytes as the lists of alternates of a few folders: the folders read
+// are those git reaches, read a second way here.
+void run_alternates(std::string_view input);
 
 struct Target {
     std::string_view name;  // the libFuzzer program's, and its folders' in fuzz/seeds and fuzz/regressions

@@ -87,17 +87,6 @@ std::string raw_of(const git_oid& id) { return std::string(reinterpret_cast<cons
 
 bool is_folder_mode(const char* mode) { return std::strcmp(mode, "40000") == 0; }
 
-std::string compressed(std::string_view data)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), 1) != Z_OK)
-        throw std::runtime_error("zlib cannot compress");
-    out.resize(size);
-    return out;
-}
-
 void write_file(const fs::path& path, std::string_view bytes)
 {
     fs::create_directories(path.parent_path());
@@ -153,6 +142,17 @@ struct Written {
 };
 
 }  // namespace
+
+std::string compressed(std::string_view data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), 1) != Z_OK)
+        throw std::runtime_error("zlib cannot compress");
+    out.resize(size);
+    return out;
+}
 
 std::string make_delta(std::string_view base, std::string_view target)
 {

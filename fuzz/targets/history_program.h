@@ -79,6 +79,9 @@ void write_repository(const PlannedRepository& plan, const std::filesystem::path
 // where libgit2 cannot open it.
 git::Repository open_repository(const std::filesystem::path& git_folder);
 
+// zlib's form of `data`, as a pack or a loose object holds it.
+std::string compressed(std::string_view data);
+
 // git's delta that makes `target` from `base`: their common start and end
 // copied, the rest inserted.
 std::string make_delta(std::string_view base, std::string_view target);

@@ -44,6 +44,9 @@ TEST(PlatformDialogs, ChoosersOfferOnlyXmlFilesOrFoldersAndReturnTheChoiceOrNoth
             auto* chooser = qobject_cast<QFileDialog*>(opened);
             ASSERT_NE(chooser, nullptr);
             EXPECT_EQ(chooser->parentWidget(), &window);
+            // The folder chooser lists folders alone, the file chooser files too.
+            EXPECT_EQ(chooser->testOption(QFileDialog::ShowDirsOnly), c.folder);
+            EXPECT_EQ(bool(chooser->filter() & QDir::Files), !c.folder);
             if (c.folder) {
                 EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
             } else {

@@ -1,10 +1,10 @@
 #include "log_document_layout.h"
 #include "main_window_fixture.h"
 #include "support/time_zone.h"
+#include "support/zone_clock.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -49,23 +50,35 @@ TEST_F(MainWindowTest, LogLineStartsWithTheTimeOfDayToTheSecond)
 }
 
 // The window's own clock stamps the log with the local time of the zone it
-// runs in, here Tokyo's, nine hours ahead of UTC all year, whatever the zone
-// of the tests.
+// runs in, whatever the zone of the tests: Tokyo's, nine hours ahead of UTC,
+// and St. John's, behind it by a half-hour offset, in daylight saving or not
+// as the day of the run has it.
 TEST(LogClock, StampsTheLocalTimeOfDay)
 {
-    const quillmere::testing::TimeZoneScope zone("Asia/Tokyo");
-    ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << quillmere::testing::windows_test_zone;
-    QWidget window;
-    ScriptedDialogs dialogs;
-    quillmere::SitemapUpdater updater(&window, dialogs);
-    const qint64 started = QDateTime::currentSecsSinceEpoch();
-    updater.log("m");
-    const qint64 ended = QDateTime::currentSecsSinceEpoch();
-    QStringList tokyo;
-    for (qint64 second = started; second <= ended; ++second)
-        tokyo << "[" + QDateTime::fromSecsSinceEpoch(second + 9 * 3600, Qt::UTC).time().toString("HH:mm:ss") + "] m\n";
-    EXPECT_TRUE(tokyo.contains(updater.status_text->toPlainText()))
-        << updater.status_text->toPlainText().toStdString() << tokyo.join(' ').toStdString();
+    using quillmere::testing::TimeZoneScope;
+    int checked = 0;
+    for (const std::string& zone_name : quillmere::testing::clock_zones) {
+        SCOPED_TRACE(zone_name);
+        const TimeZoneScope zone(zone_name);
+        // A Windows process keeps the zone it started in; CTest runs this
+        // test there once in each zone.
+        if (!zone.entered())
+            continue;
+        QWidget window;
+        ScriptedDialogs dialogs;
+        quillmere::SitemapUpdater updater(&window, dialogs);
+        const auto now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
+        const std::chrono::sys_seconds started = now();
+        updater.log("m");
+        QStringList stamped;
+        for (const std::string& time : quillmere::testing::wall_clock_names(zone_name, started, now()))
+            stamped << QString::fromStdString("[" + time.substr(9, 2) + ":" + time.substr(11, 2) + ":" +
+                                              time.substr(13, 2) + "] m\n");
+        EXPECT_TRUE(stamped.contains(updater.status_text->toPlainText()))
+            << updater.status_text->toPlainText().toStdString() << stamped.join(' ').toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no zone for TZ=" << quillmere::testing::zone_of_process();
 }
 
 TEST_F(MainWindowTest, LogAppendsEachMessageUnchangedAfterWhateverTheAreaHolds)

@@ -96,6 +96,24 @@ TEST_F(MainWindowTest, KeepsItsBandsAsTheWindowIsResized)
     }
 }
 
+// The user may make the window as small as they like: to the least its
+// content takes, and below it; no smallest or largest size is set.
+TEST_F(MainWindowTest, ShrinksToItsContentsLeastSizeAndBelow)
+{
+    window.show();
+    window.layout()->activate();
+    EXPECT_EQ(window.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize content = window.layout()->minimumSize();
+    ASSERT_GT(content.width(), 100);
+    ASSERT_GT(content.height(), 100);
+    for (const QSize& size : {content, content / 2, QSize(1, 1), QSize(760, 520)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        window.resize(size);
+        EXPECT_EQ(window.size(), size);
+    }
+}
+
 TEST_F(MainWindowTest, LabelWrapsAtSixHundredPixelsAndTheLogGivesUpTheHeight)
 {
     const QString long_paths[] = {

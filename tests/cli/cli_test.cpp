@@ -5,12 +5,12 @@
 #include "support/host_differences.h"
 #include "support/scratch_folder.h"
 #include "support/time_zone.h"
+#include "support/zone_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,50 +67,44 @@ TEST_F(CliTest, UpdateRunSavesTheCopy)
     EXPECT_NE(read_file(copies()[0]).find("<lastmod>2025-03-01T00:00:00Z</lastmod>"), std::string::npos);
 }
 
-// Tokyo's wall clock, nine hours ahead of UTC all year, at each second from
-// `first` to `last`, as "YYYYMMDD-HHMMSS".
-std::vector<std::string> tokyo_times(std::chrono::sys_seconds first, std::chrono::sys_seconds last)
-{
-    using namespace std::chrono;
-    std::vector<std::string> times;
-    for (sys_seconds instant = first; instant <= last; instant += 1s) {
-        const sys_seconds tokyo = instant + 9h;
-        const year_month_day date{floor<days>(tokyo)};
-        const hh_mm_ss time{tokyo - floor<days>(tokyo)};
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d%02u%02u-%02d%02d%02d", int(date.year()), unsigned(date.month()),
-                      unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
-                      int(time.seconds().count()));
-        times.push_back(text);
-    }
-    return times;
-}
-
 // The copy's name and every stamp of the log carry the local time of the
-// zone the program runs in, here Tokyo's, whatever the zone of the tests.
+// zone the program runs in, whatever the zone of the tests: a day ahead of
+// UTC's date in Tokyo, behind it by a half-hour offset in St. John's, in
+// daylight saving or not as the day of the run has it.
 TEST_F(CliTest, CopyNameAndLogStampsAreLocalTime)
 {
-    const TimeZoneScope zone("Asia/Tokyo");
-    ASSERT_TRUE(zone.entered()) << "the Windows tests run with TZ=" << windows_test_zone;
     write_file(root_ / "sitemap.xml", sitemap_head + "<url><loc>http://example.com/a.html</loc></url>\n</urlset>\n");
     const auto now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
-    const std::chrono::sys_seconds started = now();
-    Result result = run({"sitemap.xml", "site"});
-    const std::vector<std::string> times = tokyo_times(started, now());
-    const auto one_of_times = [&](const std::string& text) {
-        return std::find(times.begin(), times.end(), text) != times.end();
-    };
+    int checked = 0;
+    for (const std::string& zone_name : clock_zones) {
+        SCOPED_TRACE(zone_name);
+        const TimeZoneScope zone(zone_name);
+        // A Windows process keeps the zone it started in; CTest runs this
+        // test there once in each zone.
+        if (!zone.entered())
+            continue;
+        for (const fs::path& copy : copies())
+            fs::remove(copy);
+        const std::chrono::sys_seconds started = now();
+        Result result = run({"sitemap.xml", "site"});
+        const std::vector<std::string> times = wall_clock_names(zone_name, started, now());
+        const auto one_of_times = [&](const std::string& text) {
+            return std::find(times.begin(), times.end(), text) != times.end();
+        };
 
-    EXPECT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(copies().size(), 1u);
-    const std::string name = utf8_of(copies()[0].filename());
-    EXPECT_TRUE(name.size() == 27 && one_of_times(name.substr(8, 15))) << name << " " << times.front();
-    for (const std::string& line : lines_of(result.out)) {
-        const std::string stamp = line.substr(1, 8);
-        EXPECT_TRUE(std::any_of(times.begin(), times.end(), [&](const std::string& time) {
-            return stamp == time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2);
-        })) << line << " " << times.front();
+        EXPECT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(copies().size(), 1u);
+        const std::string name = utf8_of(copies()[0].filename());
+        EXPECT_TRUE(name.size() == 27 && one_of_times(name.substr(8, 15))) << name << " " << times.front();
+        for (const std::string& line : lines_of(result.out)) {
+            const std::string stamp = line.substr(1, 8);
+            EXPECT_TRUE(std::any_of(times.begin(), times.end(), [&](const std::string& time) {
+                return stamp == time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2);
+            })) << line << " " << times.front();
+        }
+        ++checked;
     }
+    EXPECT_GT(checked, 0) << "no zone for TZ=" << zone_of_process();
 }
 
 TEST_F(CliTest, NothingToUpdateWritesNothing)
@@ -178,6 +172,93 @@ TEST_F(CliTest, CheckWritesNothingAndExitsWithThreeWhenStale)
         EXPECT_EQ(result.err, c.err);
         EXPECT_TRUE(copies().empty());
         EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.sitemap);
+    }
+}
+
+// The lines quillmere-cli puts together itself, compared whole, with each
+// number in them different from the others, so that two swapped show: the
+// check's summary, the closing notices and the warning about file times
+// that look reset. 20 files are found, 18 of them within seconds of one
+// another; 4 entries are stale, 3 have a lastmod that is no date, 2 name
+// no file. Without the stale entries, 15 of the 16 files found are close.
+TEST_F(CliTest, OwnLinesGiveEachCountInItsPlace)
+{
+    constexpr long long first_time = 1740787200;  // 2025-03-01T00:00:00Z
+    const auto sitemap = [](bool with_stale) {
+        std::string entries;
+        for (int i = 0; i < 20; ++i) {
+            const bool stale = i % 5 == 0, invalid = i % 5 == 1 && i < 15;
+            if (stale && !with_stale)
+                continue;
+            const char* lastmod = stale ? "2000-01-01" : invalid ? "not a date" : "2030-01-01";
+            entries += "<url><loc>https://example.com/p" + std::to_string(i) + ".html</loc><lastmod>" + lastmod +
+                       "</lastmod></url>\n";
+        }
+        entries += "<url><loc>https://example.com/gone1.html</loc></url>\n"
+                   "<url><loc>https://example.com/gone2.html</loc></url>\n";
+        return sitemap_head + entries + "</urlset>\n";
+    };
+    for (int i = 0; i < 20; ++i) {
+        const fs::path page = root_ / "site" / ("p" + std::to_string(i) + ".html");
+        write_file(page, "<p>page</p>");
+        set_file_time(page, first_time + (i == 15 ? 100 : i == 16 ? 200 : i % 5));
+    }
+    const auto warning = [](int close, int found) {
+        const std::string of = std::to_string(close), all = std::to_string(found);
+        return "quillmere-cli: " +
+               in_test_language("warning: " + of + " of " + all +
+                                    " files found were modified within 10 seconds of one another, so their times "
+                                    "look reset (a fresh checkout, an unpacked archive or a copy that did not keep "
+                                    "them) rather than the times of their last edits",
+                                "警告: 見つかったファイル " + all + " 件のうち " + of + " 件が、互いに 10 秒以内に"
+                                "更新されています。最後に編集した日時ではなく、リセットされた日時のようです"
+                                "（チェックアウトした直後、アーカイブを展開したあと、日時を保たずにコピーしたあとなど）") +
+               "\n";
+    };
+    const std::string nothing_to_update = "更新不要: すべてのファイルが最新の状態です。\n";
+    struct Case {
+        const char* name;
+        bool check, with_stale;
+        int status;
+        std::vector<std::string> last_lines;  // of the log; "COPY" stands for the dated copy's name
+        std::string err;
+    };
+    const Case cases[] = {
+        {"check, entries stale", true, true, 3,
+         {"🔎 確認のみ（書き込みなし）: 更新が必要: 4 件 / チェック: 22 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         warning(18, 20)},
+        {"update, entries stale", false, true, 0,
+         {"💾 4 件更新し、保存しました: COPY", "📊 チェック: 22 件 / 更新: 4 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         "保存完了: 4 件の<lastmod>を更新し、保存しました。\n\n保存先:\nCOPY\n" + warning(18, 20)},
+        {"check, none stale", true, false, 0,
+         {"🔍 更新不要。チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件",
+          "🔎 確認のみ（書き込みなし）: 更新が必要: 0 件 / チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         nothing_to_update + warning(15, 16)},
+        {"update, none stale", false, false, 0, {"🔍 更新不要。チェック: 18 件 / 未検出: 2 件 / 日付不正: 3 件"},
+         nothing_to_update + warning(15, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", sitemap(c.with_stale));
+        std::vector<std::string> args{"sitemap.xml", "site"};
+        if (c.check)
+            args.insert(args.begin(), "--check");
+        const Result result = run(args);
+        const std::string copy = copies().empty() ? "" : utf8_of(copies()[0].filename());
+        const auto with_copy = [&](std::string text) {
+            if (const size_t at = text.find("COPY"); at != std::string::npos)
+                text.replace(at, 4, copy);
+            return text;
+        };
+        EXPECT_EQ(result.status, c.status);
+        const std::vector<std::string> logged = messages(result.out);
+        ASSERT_GE(logged.size(), c.last_lines.size());
+        for (size_t i = 0; i < c.last_lines.size(); ++i)
+            EXPECT_EQ(logged[logged.size() - c.last_lines.size() + i], with_copy(c.last_lines[i]));
+        EXPECT_EQ(result.err, with_copy(c.err));
+        EXPECT_EQ(copies().size(), c.check || !c.with_stale ? 0u : 1u);
+        for (const fs::path& made : copies())
+            fs::remove(made);
     }
 }
 

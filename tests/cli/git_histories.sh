@@ -4,7 +4,8 @@
 # each history NAME it writes NAME.expected: one line "PATH<TAB>SECONDS" for
 # each file below the site folder, with the time the run must give it: what
 # git log -1 --format=%ct -- PATH answers for a file tracked and unchanged,
-# the modification time set here for any other. CTest runs it on the build
+# the modification time set here for any other; "PATH" alone for a folder
+# named as a page, which the run does not find. CTest runs it on the build
 # machine before the command-line tests, also when those run under Wine.
 # Usage: git_histories.sh FOLDER (emptied first)
 set -euo pipefail
@@ -91,6 +92,14 @@ refused_by_git() {
 expect_time() {
   printf '%s\t%s\n' "$1" "$2" >>"$expected"
 }
+# A folder that the sitemap names as a page: the run finds no file there,
+# though the walk follows it as any path. A line without a time.
+expect_not_found() {
+  if [ ! -d "$1" ]; then
+    echo "$1 is no folder in $PWD" >&2 && exit 1
+  fi
+  printf '%s\n' "$1" >>"$expected"
+}
 commit_time() {
   git log -1 --format=%ct -- "$1"
 }
@@ -103,16 +112,20 @@ expect_git a.html b.html
 
 # first.html last changed on the first parent, second.html on the second,
 # both.html on both and resolved in the merge, same.html alike on both.
+# restored.html, changed on the first parent and taken back in the merge,
+# goes down the second to the base, which untouched.html reaches down the
+# first: the base answers for paths that come by both lines.
 start merges
-for page in first second both same; do write $page.html base; done
+for page in first second both same restored untouched; do write $page.html base; done
 git add . && commit base
 git checkout -q -b side
 write second.html side && write both.html side && write same.html alike && git add . && commit side
 git checkout -q main
-write first.html main && write both.html main && write same.html alike && git add . && commit main
+write first.html main && write both.html main && write same.html alike && write restored.html main
+git add . && commit main
 merge side >/dev/null 2>&1 || true
-write both.html merged && git add . && commit merge
-expect_git first.html second.html both.html same.html
+write both.html merged && write restored.html base && git add . && commit merge
+expect_git first.html second.html both.html same.html restored.html untouched.html
 
 # A merge made with -s ours drops the side branch's change of page.html.
 start ours
@@ -254,15 +267,51 @@ git checkout -q --ours page.html
 expect_git other.html
 expect_file_time 1600000001 page.html
 
+# Site folders below the root whose names, and their files' names, hold the
+# characters of git's pathspec patterns: a file edited but not committed
+# keeps its own time, a committed one gets its commit's. NAME.files.expected
+# holds every file's own time, which --times files gives.
+start patterns
+pattern_sites=("site[1]" "a?b" "a*b") pattern_marks=("[1]" "?" "*") pattern_names=(brackets question star)
+pattern_pages() {
+  printf '%s\n' clean.html edited.html "clean$1.html" "edited$1.html"
+}
+for i in 0 1 2; do
+  pattern_pages "${pattern_marks[i]}" | while read -r page; do write "${pattern_sites[i]}/$page" 1; done
+done
+git add . && commit base
+for i in 0 1 2; do write "${pattern_sites[i]}/clean${pattern_marks[i]}.html" 2; done
+git add . && commit later
+for i in 0 1 2; do
+  cd "$out/patterns/${pattern_sites[i]}"
+  write edited.html 2 && write "edited${pattern_marks[i]}.html" 2
+  expect_into "patterns-${pattern_names[i]}.files"
+  n=0
+  while read -r page; do
+    expect_file_time $((1600000000 + 1000 * i + 100 * n)) "$page" && n=$((n + 1))
+  done < <(pattern_pages "${pattern_marks[i]}")
+  expect_into "patterns-${pattern_names[i]}.git"
+  GIT_LITERAL_PATHSPECS=1 expect_git clean.html "clean${pattern_marks[i]}.html"
+  expect_time edited.html $((1600000100 + 1000 * i)) && expect_time "edited${pattern_marks[i]}.html" $((1600000300 + 1000 * i))
+done
+
 # A change of mode alone changes a file; a folder sorts as if "/" followed
-# its name, so docs.html, added later, comes before docs/ in the tree.
+# its name, so docs.html, added later, comes before docs/ in the tree. The
+# folder docs is named by a loc of its own too (/docs, no file), and changes
+# after docs/a.html does.
+# A submodule's entry is a commit of another repository, not a folder: the
+# files in its work tree are not this history's and keep their own time.
 start kinds
 write docs/a.html 1 && write run.sh 1 && write other.html 1 && git add . && commit base
 chmod +x run.sh && git add . && commit executable
 chmod -x run.sh && git add . && commit plain
 write docs.html 1 && git add . && commit sibling
+write docs/b.html 1 && git add . && commit folder
+git -c protocol.file.allow=always submodule -q add "$out/linear" lib && commit submodule
 write other.html 2 && git add . && commit later
 expect_git docs/a.html docs.html run.sh other.html
+expect_not_found docs
+expect_file_time 1600000001 lib/a.html
 
 # Packed as a clone or git gc leaves a history, so that its objects are read
 # from a pack: folders kept as deltas on one another, the deltas' bases
@@ -293,20 +342,73 @@ for n in $(seq 1 30); do
 done
 git repack -adq --depth=8 --window=20 && git prune-packed
 expect_git pages/p31.html pages/p32.html pages/p34.html pages/p35.html pages/p36.html pages/p40.html
+# A folder that shrinks and then gains a page whose name starts as another's
+# does: an aggressive repack keeps its newest version as a delta two deep on
+# the oldest, which copies one stretch of its base into both names, and the
+# walk reads the chain back against its direction.
+start shrinking-aggressive
+long_name() { printf 'pages/a-rather-long-common-start-for-every-page-name-%s.html\n' "$1"; }
+for n in $(seq 10 60); do write "$(long_name $n)" "page $n"; done
+git add . && commit many
+git rm -q $(for n in $(seq 30 60); do long_name $n; done)
+for n in $(seq 1 9); do write pages/new-$n.html "new $n"; done
+git add . && commit fewer
+git rm -q $(for n in $(seq 15 29); do long_name $n; done)
+write "$(long_name 10x)" "page 10" && git add . && commit fewest
+write index.html root && git add . && commit root
+# One thread, so that the delta search makes the same chains on any machine.
+git -c pack.threads=1 repack -adfq --depth=50 --window=250
+expect_git "$(long_name 10)" "$(long_name 10x)" "$(long_name 11)" index.html
 cd "$out"
 cp -a packed packed-by-id && cp packed.expected packed-by-id.expected
 git -C packed-by-id -c repack.useDeltaBaseOffset=false repack -adfq --depth=8 --window=20
 git -C packed-by-id prune-packed
 # A clone that reads the objects of another through its alternates, as
-# --shared and --reference make it.
+# --shared and --reference make it; and one whose alternates name the other
+# by a path relative to its own objects folder, as git reads it.
 git clone -q --shared "$out/packed" alternates && cp packed.expected alternates.expected
+git clone -q --shared "$out/packed" alternates-relative && cp packed.expected alternates-relative.expected
+echo ../../../packed/.git/objects >alternates-relative/.git/objects/info/alternates
+# The same through lists only git's way of reading takes: the path quoted,
+# as git quotes a Japanese name (共有, "shared"), and six lists deep, the
+# deepest git reads, each a --shared clone of the one before.
+git clone -q --bare "$out/packed" "$out/共有/packed.git"
+git clone -q --shared "$out/共有/packed.git" alternates-quoted && cp packed.expected alternates-quoted.expected
+printf '"%s/\\345\\205\\261\\346\\234\\211/packed.git/objects"\n' "$out" >alternates-quoted/.git/objects/info/alternates
+git -C alternates-quoted cat-file -e HEAD:index.html
+git clone -q --bare --shared "$out/packed" "$out/chain/1.git"
+for n in 2 3 4 5; do git clone -q --bare --shared "$out/chain/$((n - 1)).git" "$out/chain/$n.git"; done
+git clone -q --shared "$out/chain/5.git" alternates-6-deep && cp packed.expected alternates-6-deep.expected
+git -C alternates-6-deep cat-file -e HEAD:index.html
 # A pack indexed in git's first form, which git still reads.
 cp -a packed packed-index-v1 && cp packed.expected packed-index-v1.expected
 git -C packed-index-v1 -c pack.indexVersion=1 repack -adfq && git -C packed-index-v1 prune-packed
+# A pack index that keeps the offsets past the pack's middle in its table of
+# 64-bit offsets, where git keeps those of objects past 2 GiB.
+cp -a packed packed-large-offsets && cp packed.expected packed-large-offsets.expected
+large_pack="$(ls "$out"/packed-large-offsets/.git/objects/pack/*.pack)"
+rm "${large_pack%.pack}.idx"
+git -C packed-large-offsets index-pack --index-version=2,$(($(stat -c %s "$large_pack") / 2)) "$large_pack" >/dev/null
 for name in merges skewed; do
   cp -a $name $name-packed && cp $name.expected $name-packed.expected
   git -C $name-packed repack -adq && git -C $name-packed prune-packed
 done
+
+# What large repositories hold: a folder of 1,200 pages, whose tree is over
+# 64 KiB; a commit dated after 2038, beyond 32 bits of seconds; and a pack
+# index that keeps offsets in its 64-bit table, as git writes it for packs
+# over 2 GiB (index-pack puts every offset above 12 there when told to).
+start large
+mkdir pages
+for n in $(seq 1 1200); do printf '%s\n' "$n" >"pages/page-$n-with-a-name-long-enough-to-fill-the-folder.html"; done
+write index.html 1 && git add . && commit base
+write pages/page-7-with-a-name-long-enough-to-fill-the-folder.html 2 && git add . && commit edit
+write index.html 2 && git add . && commit after-2038 2240000000 2240000000
+git gc -q
+pack="$(ls .git/objects/pack/*.pack)"
+rm "${pack%.pack}.idx" && git index-pack --index-version=2,12 "$pack" >/dev/null
+expect_git pages/page-7-with-a-name-long-enough-to-fill-the-folder.html \
+  pages/page-8-with-a-name-long-enough-to-fill-the-folder.html index.html
 
 # Replace objects and grafts, which git log honours: each history's times
 # differ from those of the commits as written. A commit (three) replaced by
@@ -344,6 +446,10 @@ done
 expect_git a.html b.html c.html same.html
 expect_into replaced-other-base.other-base
 GIT_REPLACE_REF_BASE=refs/other/ expect_git a.html b.html c.html same.html
+# The same packed by git gc, the commits replaced and their replacements
+# in one pack.
+cd "$out" && cp -a replaced-commit replaced-commit-packed && cp replaced-commit.expected replaced-commit-packed.expected
+git -C replaced-commit-packed gc -q
 
 # git follows four replacements of one object and refuses a fifth, or a
 # circle of them.

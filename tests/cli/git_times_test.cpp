@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,8 @@ std::string history(const std::string& name)
 }
 
 struct ExpectedTime {
-    std::string path;  // below the site folder, "/"-separated
-    std::string time;  // as the run writes it
+    std::string path;                 // below the site folder, "/"-separated
+    std::optional<std::string> time;  // as the run writes it; none where the path is a folder
 };
 
 std::vector<ExpectedTime> expected_times(const std::string& name)
@@ -40,6 +41,10 @@ std::vector<ExpectedTime> expected_times(const std::string& name)
     std::vector<ExpectedTime> times;
     for (const std::string& line : lines_of(read_file(path_of(history(name + ".expected"))))) {
         const size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            times.push_back({line, std::nullopt});
+            continue;
+        }
         const std::chrono::seconds seconds{std::stoll(line.substr(tab + 1))};
         times.push_back({line.substr(0, tab), quillmere::format_utc_z(quillmere::Instant{seconds})});
     }
@@ -70,15 +75,22 @@ std::vector<std::string> paths_of(const std::vector<ExpectedTime>& times)
     return paths;
 }
 
-// The log of a --check run over a sitemap with an empty lastmod for each file.
+// The log of a --check run over a sitemap with an empty lastmod for each path.
 std::vector<std::string> check_log(const std::vector<ExpectedTime>& times)
 {
     std::vector<std::string> log{"XMLファイルを読み込み中..."};
-    for (const ExpectedTime& time : times)
-        log.push_back("✅ 更新: " + time.path + "  [(空) -> " + time.time + "]");
-    const std::string count = std::to_string(times.size());
-    log.push_back("🔎 確認のみ（書き込みなし）: 更新が必要: " + count + " 件 / チェック: " + count +
-                  " 件 / 未検出: 0 件 / 日付不正: 0 件");
+    size_t found = 0;
+    for (const ExpectedTime& time : times) {
+        if (time.time) {
+            log.push_back("✅ 更新: " + time.path + "  [(空) -> " + *time.time + "]");
+            ++found;
+        } else {
+            log.push_back("⚠ ファイルが見つかりません: " + time.path);
+        }
+    }
+    log.push_back("🔎 確認のみ（書き込みなし）: 更新が必要: " + std::to_string(found) + " 件 / チェック: " +
+                  std::to_string(times.size()) + " 件 / 未検出: " + std::to_string(times.size() - found) +
+                  " 件 / 日付不正: 0 件");
     return log;
 }
 
@@ -100,14 +112,16 @@ protected:
 
     Result run(std::vector<std::string> args) { return run_cli(std::move(args), root_); }
 
-    // A --check run over every file of NAME.expected, in the site folder,
-    // with the variables added to the program's environment.
-    void expect_times_of(const std::string& expected, const std::string& site, const Environment& environment = {})
+    // A --check run over every path of NAME.expected, in the site folder,
+    // with the variables added to the program's environment and the time
+    // source given.
+    void expect_times_of(const std::string& expected, const std::string& site, const Environment& environment = {},
+                         const std::string& source = "git")
     {
         const std::vector<ExpectedTime> times = expected_times(expected);
         ASSERT_FALSE(times.empty());
 
-        const Result result = run_cli({"--check", "--times", "git", sitemap_of(paths_of(times)), history(site)}, root_,
+        const Result result = run_cli({"--check", "--times", source, sitemap_of(paths_of(times)), history(site)}, root_,
                                       User::as_is, environment);
 
         EXPECT_EQ(result.status, 3);
@@ -120,7 +134,8 @@ protected:
 };
 
 // For every file, the time git log -1 --format=%ct -- FILE gives, or for a
-// file not tracked or not clean, the file's own time.
+// file not tracked or not clean, the file's own time; a folder named as a
+// page is not found.
 TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
 {
     struct Case {
@@ -129,7 +144,8 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
     };
     const Case cases[] = {
         {"linear", "linear"},
-        {"merges", "merges"},                   // changed on the first parent, the second, both, alike
+        {"merges", "merges"},                   // changed on the first parent, the second, both, alike,
+                                                // neither; taken back in the merge
         {"ours", "ours"},                       // a side branch's change dropped by -s ours
         {"rename", "rename"},
         {"readded", "readded"},                 // deleted and added again
@@ -140,14 +156,21 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
         {"worktree", "worktree"},               // dirty, staged, a mode staged, untracked, ignored, linked out
                                                 // to a file newer than the link
         {"conflict", "conflict"},               // left in conflict, the file as HEAD holds it
-        {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike
+        {"kinds", "kinds"},                     // a change of mode alone; a folder beside a file named alike,
+                                                // named as a page too; a submodule
         {"packed", "packed"},                   // read from a pack: deltas by offset, a loose commit on top
         {"packed-by-id", "packed-by-id"},       // deltas whose bases are named by id
         {"shrinking", "shrinking"},             // a folder's versions read against their chain's direction
+        {"shrinking-aggressive", "shrinking-aggressive"},  // the same two deep, a stretch copied twice
         {"merges-packed", "merges-packed"},
         {"skewed-packed", "skewed-packed"},
         {"alternates", "alternates"},           // the objects of another repository, packed and loose
+        {"alternates-relative", "alternates-relative"},  // named relative to the objects folder
+        {"alternates-quoted", "alternates-quoted"},  // named by a quoted path in the list
+        {"alternates-6-deep", "alternates-6-deep"},  // lists five below the repository's own
         {"packed-index-v1", "packed-index-v1"}, // a pack index of version 1
+        {"packed-large-offsets", "packed-large-offsets"},  // offsets in the index's 64-bit table
+        {"large", "large"},                     // a tree over 64 KiB, a date after 2038, 64-bit pack offsets
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // The links there are the build machine's: Windows checks links out as
@@ -157,6 +180,30 @@ TEST_F(GitTimesTest, EachFileGetsTheTimeGitGivesIt)
     for (const Case& c : all) {
         SCOPED_TRACE(c.history);
         expect_times_of(c.history, c.site);
+    }
+}
+
+// A site folder whose name holds the characters of git's pathspec patterns
+// is that folder alone, its files' names holding them too: with --times git
+// a file edited but not committed keeps its own time and a committed one
+// gets its commit's; --times files gives every file its own.
+TEST_F(GitTimesTest, FolderNamesWithPatternCharactersAreTakenAsTheyStand)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+    };
+    std::vector<Case> cases{{"brackets", "patterns/site[1]"}};
+    // Windows allows neither "?" nor "*" in a name.
+    if (!quillmere::host_is_windows) {
+        cases.push_back({"question", "patterns/a?b"});
+        cases.push_back({"star", "patterns/a*b"});
+    }
+    for (const Case& c : cases) {
+        for (const char* source : {"files", "git"}) {
+            SCOPED_TRACE(std::string(c.folder) + " with --times " + source);
+            expect_times_of("patterns-" + std::string(c.name) + "." + source, c.folder, {}, source);
+        }
     }
 }
 
@@ -176,6 +223,7 @@ TEST_F(GitTimesTest, ReplaceObjectsAndGraftsCountAsGitLogCountsThem)
         {"replaced-commit.no-replace", "replaced-commit", {"GIT_NO_REPLACE_OBJECTS=1"}},
         {"replaced-commit.no-replace-empty", "replaced-commit", {"GIT_NO_REPLACE_OBJECTS="}},
         {"replaced-commit-off", "replaced-commit-off", {}},  // core.useReplaceRefs false
+        {"replaced-commit-packed", "replaced-commit-packed", {}},  // the commit and its replacement in one pack
         // core.useReplaceRefs true, which outweighs the variable
         {"replaced-commit-on.no-replace", "replaced-commit-on", {"GIT_NO_REPLACE_OBJECTS=1"}},
         // the refs below refs/other/, which count only where named the base
@@ -296,7 +344,7 @@ TEST_F(GitTimesTest, LocWithLineBreaksAndIndentationGetsItsCommitTime)
         EXPECT_EQ(result.status, 3);
         const std::vector<std::string> logged = messages(result.out);
         ASSERT_EQ(logged.size(), 3u) << result.out;
-        EXPECT_EQ(logged[1], "✅ 更新: docs/a.html  [2000-01-01 -> " + times[1].time + "]");
+        EXPECT_EQ(logged[1], "✅ 更新: docs/a.html  [2000-01-01 -> " + times[1].time.value() + "]");
     }
 }
 
@@ -309,7 +357,7 @@ TEST_F(GitTimesTest, UpdateRunWritesTheCommitTimes)
     ASSERT_EQ(names.size(), 2u);
     const std::string copy = read_file(root_ / names[0]);
     for (const ExpectedTime& time : times)
-        EXPECT_NE(copy.find("<lastmod>" + time.time + "</lastmod>"), std::string::npos) << time.path;
+        EXPECT_NE(copy.find("<lastmod>" + time.time.value() + "</lastmod>"), std::string::npos) << time.path;
 }
 
 // A history that cannot give times ends the run before it reads anything:

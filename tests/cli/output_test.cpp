@@ -9,14 +9,23 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -36,8 +45,10 @@ const std::string old_bytes = "<old/>\n";
 
 constexpr fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 // Differs from what a new file gets, so that a replaced file that lost its
-// permissions shows.
-constexpr fs::perms owner_and_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+// permissions shows; on POSIX systems with a bit beyond the nine, which a
+// replaced file keeps too.
+constexpr fs::perms owner_and_group = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      (quillmere::host_is_windows ? fs::perms::none : fs::perms::sticky_bit);
 
 class OutputTest : public ::testing::Test {
 protected:
@@ -187,6 +198,8 @@ TEST_F(OutputTest, EveryPathEndsHoldingTheWholeCurrentSitemap)
          {"old.xml", "site", "sitemap.xml", "sitemap.xml.gz"}},
         {"unchanged, the sitemap itself", current_sitemap, "sitemap.xml", current_sitemap,
          {"old.xml", "site", "sitemap.xml"}},
+        {"unchanged, the sitemap itself by its full path", current_sitemap, utf8_of(root_ / "sitemap.xml"),
+         current_sitemap, {"old.xml", "site", "sitemap.xml"}},
         {"unchanged, a new file", current_sitemap, "new.xml", current_sitemap,
          {"new.xml", "old.xml", "site", "sitemap.xml"}},
         {"unchanged, a file that exists", current_sitemap, "old.xml", current_sitemap,
@@ -207,14 +220,18 @@ TEST_F(OutputTest, EveryPathEndsHoldingTheWholeCurrentSitemap)
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(names(), c.names_after);
         const bool unchanged = c.sitemap == current_sitemap;
+        const bool is_sitemap = c.output == "sitemap.xml" || c.output == utf8_of(root_ / "sitemap.xml");
         if (c.output == "-") {
             EXPECT_EQ(result.out, c.expected);
         } else if (c.output.ends_with(".gz")) {
             EXPECT_EQ(gunzip_file(root_ / c.output), c.expected);
+            // No name and no time in the header: the same sitemap always
+            // gives the same bytes.
+            EXPECT_EQ(read_file(root_ / c.output).substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10));
         } else {
-            EXPECT_EQ(read_file(root_ / c.output), c.expected);
+            EXPECT_EQ(read_file(root_ / path_of(c.output)), c.expected);
         }
-        if (c.output != "sitemap.xml") {
+        if (!is_sitemap) {
             EXPECT_EQ(read_file(root_ / "sitemap.xml"), c.sitemap);
         }
         if (c.output != "old.xml") {
@@ -253,6 +270,29 @@ TEST_F(OutputTest, UnchangedSitemapThatCannotBeSavedIsASaveFailure)
 }
 
 #ifndef _WIN32
+// A new file gets what any new file gets under the user's umask, as the
+// copy would from an editor: a group that shares a site keeps its write.
+TEST_F(OutputTest, NewFilesTakeThePermissionsTheUmaskGives)
+{
+    write_file(root_ / "sitemap.xml", stale_sitemap);
+    const mode_t before = ::umask(002);
+    const Result named = run({"--output", "new.xml", "sitemap.xml", "site"});
+    const Result dated = run({"sitemap.xml", "site"});
+    ::umask(before);
+
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(dated.status, 0) << dated.err;
+    constexpr fs::perms group_shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::group_write | fs::perms::others_read;
+    for (const auto& item : fs::directory_iterator(root_)) {
+        const std::string name = utf8_of(item.path().filename());
+        if (name == "new.xml" || name.starts_with("sitemap-")) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(fs::status(item.path()).permissions(), group_shared);
+        }
+    }
+}
+
 // Standard output goes to a device that takes nothing: the document is
 // lost, and the run says so as any save that fails.
 TEST_F(OutputTest, StandardOutputThatFailsIsASaveFailure)
@@ -275,6 +315,195 @@ TEST_F(OutputTest, StandardOutputThatFailsIsASaveFailure)
         "保存エラー: XMLの保存に失敗しました。\nNo space left on device (error 28): standard output\n"))
         << result.err;
     EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+}
+#endif
+
+#ifndef _WIN32
+// Opens the FIFO for reading should a run still wait on it after a while,
+// so that a run that waits for a reader comes to an end, and shows what it
+// then did, rather than hanging the test.
+class ReaderIfStillWaiting {
+public:
+    explicit ReaderIfStillWaiting(const fs::path& fifo)
+        : watch_([this, fifo] {
+              std::unique_lock lock(mutex_);
+              if (!run_ended_.wait_for(lock, std::chrono::seconds(30), [this] { return ended_; }))
+                  reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+          })
+    {
+    }
+    ReaderIfStillWaiting(const ReaderIfStillWaiting&) = delete;
+    ReaderIfStillWaiting& operator=(const ReaderIfStillWaiting&) = delete;
+    ~ReaderIfStillWaiting()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        run_ended_.notify_one();
+        watch_.join();
+        if (reader_ >= 0)
+            ::close(reader_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable run_ended_;
+    bool ended_ = false;
+    int reader_ = -1;
+    std::thread watch_;
+};
+
+// A folder of its own in /dev/shm where that is another file system than
+// the scratch folder's, removed with everything in it.
+class FolderOnAnotherFileSystem {
+public:
+    explicit FolderOnAnotherFileSystem(const fs::path& beside)
+    {
+        struct stat here {}, there {};
+        char name[] = "/dev/shm/quillmere-test-XXXXXX";
+        if (::stat(beside.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+            ::mkdtemp(name) == nullptr)
+            return;
+        path_ = name;
+        fs::permissions(path_, fs::perms::all);
+    }
+    FolderOnAnotherFileSystem(const FolderOnAnotherFileSystem&) = delete;
+    FolderOnAnotherFileSystem& operator=(const FolderOnAnotherFileSystem&) = delete;
+    ~FolderOnAnotherFileSystem()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+
+    // Empty where the machine has no such folder.
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Each save target, from a working folder of the run's own, and what the
+// run ends with: the temporary file is made beside the target, so a
+// working folder that may not be written, or that lies on another file
+// system, changes nothing; a FIFO or a device at the target is left as it
+// is, and the save fails at once with the reason. The devices of /dev are
+// written to as an unprivileged user, who may not put a file in their place.
+TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
+{
+    const std::string document = dated_copy_bytes();
+    const fs::path work = root_ / "work", out = root_ / "out", maps = root_ / "maps";
+    for (const fs::path& folder : {work, out, maps}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+    }
+    const FolderOnAnotherFileSystem elsewhere(root_);
+    const std::vector<std::string> update_lines{
+        "XMLファイルを読み込み中...",
+        "ℹ <lastmod> が無かったため新規追加: http://example.com/a.html",
+        "✅ 更新: a.html  [(空) -> 2025-03-01T00:00:00Z]",
+    };
+    enum class Reader { none, waiting, open };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        User user;
+        int status;
+        // Where saved: the path the log and the notice name, and the
+        // folder that then holds the document and nothing else.
+        std::string saved;
+        fs::path saved_in;
+        // Where refused: the reason, and what stays at the target.
+        std::string reason;
+        fs::path target;
+        fs::file_type kept = fs::file_type::none;
+        Reader reader = Reader::none;
+    };
+    std::vector<Case> cases{
+        {"a working folder that may not be written, PATH elsewhere",
+         {"--output", "../out/new.xml", "../sitemap.xml", "../site"}, User::unprivileged, 0, "../out/new.xml", out, "", {}},
+        {"a working folder that may not be written, the dated copy beside the sitemap",
+         {"../maps/sitemap.xml", "../site"}, User::unprivileged, 0, "../maps/", maps, "", {}},
+        {"a FIFO without a reader", {"--output", "../out/fifo", "../sitemap.xml", "../site"}, User::as_is, 1, "", {},
+         "../out/fifo is a FIFO, not a file that a save may replace", out / "fifo", fs::file_type::fifo,
+         Reader::waiting},
+        {"a FIFO with a reader", {"--output", "../out/fifo", "../sitemap.xml", "../site"}, User::as_is, 1, "", {},
+         "../out/fifo is a FIFO, not a file that a save may replace", out / "fifo", fs::file_type::fifo,
+         Reader::open},
+        {"/dev/null", {"--output", "/dev/null", "../sitemap.xml", "../site"}, User::unprivileged, 1, "", {},
+         "/dev/null is a device, not a file that a save may replace", "/dev/null", fs::file_type::character},
+        {"/dev/full", {"--output", "/dev/full", "../sitemap.xml", "../site"}, User::unprivileged, 1, "", {},
+         "/dev/full is a device, not a file that a save may replace", "/dev/full", fs::file_type::character},
+    };
+    if (!elsewhere.path().empty()) {
+        const std::string target = utf8_of(elsewhere.path() / "new.xml");
+        cases.push_back({"PATH on another file system than the working folder's",
+                         {"--output", target, "../sitemap.xml", "../site"}, User::as_is, 0, target, elsewhere.path(),
+                         "", {}});
+    }
+    // Root may make a device of its own, which a save that put a file in its
+    // place would take with it.
+    const fs::path device = root_ / "devices" / "null";
+    fs::create_directories(device.parent_path());
+    if (::geteuid() == 0 && ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        cases.push_back({"a device in a folder that root may write",
+                         {"--output", "../devices/null", "../sitemap.xml", "../site"}, User::as_is, 1, "", {},
+                         "../devices/null is a device, not a file that a save may replace", device,
+                         fs::file_type::character});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(root_ / "sitemap.xml", stale_sitemap);
+        write_file(maps / "sitemap.xml", stale_sitemap);
+        if (c.reader != Reader::none) {
+            ASSERT_EQ(::mkfifo(c.target.c_str(), 0666), 0);
+        }
+        const int reader = c.reader == Reader::open ? ::open(c.target.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        fs::permissions(work, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        std::optional<ReaderIfStillWaiting> watch;
+        if (c.reader != Reader::none)
+            watch.emplace(c.target);
+        const Result result = run_cli(c.args, work, c.user);
+        watch.reset();
+        if (reader >= 0)
+            ::close(reader);
+        fs::permissions(work, fs::perms::all);
+
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(names_in(work), std::vector<std::string>{});
+        std::vector<std::string> lines = update_lines;
+        if (c.status == 0) {
+            std::string saved = c.saved;
+            for (const std::string& name : names_in(c.saved_in)) {
+                if (saved.ends_with("/") && name.starts_with("sitemap-"))
+                    saved += name;
+            }
+            const fs::path written = c.saved_in / fs::path(saved).filename();
+            if (!fs::is_regular_file(written)) {
+                ADD_FAILURE() << "nothing saved in " << c.saved_in;
+                continue;
+            }
+            EXPECT_EQ(read_file(written), document);
+            std::vector<std::string> names_after{utf8_of(written.filename())};
+            if (c.saved_in == maps)
+                names_after.push_back("sitemap.xml");
+            EXPECT_EQ(names_in(c.saved_in), names_after);
+            lines.push_back("💾 1 件更新し、保存しました: " + saved);
+            lines.push_back("📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件");
+            EXPECT_EQ(result.err, "保存完了: 1 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + saved + "\n");
+            fs::remove(written);
+        } else {
+            EXPECT_EQ(fs::symlink_status(c.target).type(), c.kept);
+            lines.push_back("❌ 保存失敗: " + c.reason);
+            EXPECT_EQ(result.err, "保存エラー: XMLの保存に失敗しました。\n" + c.reason + "\n");
+            if (c.reader != Reader::none)
+                fs::remove(c.target);
+        }
+        EXPECT_EQ(messages(result.out), lines);
+        EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+    }
 }
 #endif
 

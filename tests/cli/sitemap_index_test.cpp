@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +38,14 @@ std::string gzip(const std::string& bytes)
 
 std::string gunzip(const std::string& bytes) { return quillmere::gunzip(bytes, std::size_t{1} << 20, "test"); }
 
+// An older page, already current, before one that changes: the index
+// takes the newest of them, not the first or the oldest.
+const std::string pages_entries = "<url><loc>https://example.com/old.html</loc><lastmod>2024-06-01</lastmod></url>"
+                                  "<url><loc>https://example.com/a.html</loc><lastmod>2025-01-01</lastmod></url>";
+const std::string updated_pages_entries =
+    "<url><loc>https://example.com/old.html</loc><lastmod>2024-06-01</lastmod></url>"
+    "<url><loc>https://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z</lastmod></url>";
+
 std::string sitemap_entry(const std::string& loc, const std::string& lastmod = "")
 {
     return "<sitemap><loc>https://example.com/" + loc + "</loc>" +
@@ -52,8 +61,9 @@ protected:
         set_file_time(site_ / "a.html", 1740787200);  // 2025-03-01T00:00:00Z
         write_file(site_ / "blog" / "b.html", "b");
         set_file_time(site_ / "blog" / "b.html", 1743501600);  // 2025-04-01T10:00:00Z
-        write_file(site_ / "pages.xml",
-                   head + urlset + "<url><loc>https://example.com/a.html</loc><lastmod>2025-01-01</lastmod></url></urlset>");
+        write_file(site_ / "old.html", "old");
+        set_file_time(site_ / "old.html", 1704067200);  // 2024-01-01T00:00:00Z
+        write_file(site_ / "pages.xml", head + urlset + pages_entries + "</urlset>");
         write_file(site_ / "blog.xml.gz",
                    gzip(head + urlset + "<url><loc>https://example.com/blog/b.html</loc></url></urlset>"));
     }
@@ -88,7 +98,11 @@ protected:
 // nothing, and a check after it passes.
 TEST_F(SitemapIndexTest, ListedSitemapsAndTheIndexAreUpdatedInPlace)
 {
-    write_index(sitemap_entry("pages.xml", "2024-12-01") + sitemap_entry("blog.xml.gz") + sitemap_entry("gone.xml"));
+    // A listed sitemap none of whose entries has a lastmod gives its index
+    // entry none either.
+    write_file(site_ / "undated.xml", head + urlset + "<url><loc>https://example.com/gone.html</loc></url></urlset>");
+    write_index(sitemap_entry("pages.xml", "2024-12-01") + sitemap_entry("blog.xml.gz") + sitemap_entry("gone.xml") +
+                sitemap_entry("undated.xml"));
     const std::vector<std::string> args = {"--output", "site/sitemap.xml", "site/sitemap.xml", "site"};
 
     EXPECT_EQ(run({"--check", "site/sitemap.xml", "site"}).status, 3);
@@ -97,46 +111,54 @@ TEST_F(SitemapIndexTest, ListedSitemapsAndTheIndexAreUpdatedInPlace)
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(messages(first.out), (std::vector<std::string>{
         "XMLファイルを読み込み中...",
-        "📄 サイトマップ 1/3: pages.xml",
+        "📄 サイトマップ 1/4: pages.xml",
+        "🟢 最新です: old.html",
         "✅ 更新: a.html  [2025-01-01 -> 2025-03-01T00:00:00Z]",
         "💾 1 件更新し、保存しました: " + site_folder + "pages.xml",
-        "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
+        "📊 チェック: 2 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
         "✅ 更新: pages.xml  [2024-12-01 -> 2025-03-01T00:00:00Z]",
-        "📄 サイトマップ 2/3: blog.xml.gz",
+        "📄 サイトマップ 2/4: blog.xml.gz",
         "ℹ <lastmod> が無かったため新規追加: https://example.com/blog/b.html",
         "✅ 更新: blog/b.html  [(空) -> 2025-04-01T10:00:00Z]",
         "💾 1 件更新し、保存しました: " + site_folder + "blog.xml.gz",
         "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件",
         "ℹ <lastmod> が無かったため新規追加: https://example.com/blog.xml.gz",
         "✅ 更新: blog.xml.gz  [(空) -> 2025-04-01T10:00:00Z]",
-        "📄 サイトマップ 3/3: gone.xml",
+        "📄 サイトマップ 3/4: gone.xml",
         "⚠ ファイルが見つかりません: gone.xml",
+        "📄 サイトマップ 4/4: undated.xml",
+        "ℹ <lastmod> が無かったため新規追加: https://example.com/gone.html",
+        "⚠ ファイルが見つかりません: gone.html",
+        "🔍 更新不要。チェック: 1 件 / 未検出: 1 件 / 日付不正: 0 件",
+        "🟢 最新です: undated.xml",
         "💾 サイトマップインデックスの 2 件の<lastmod>を更新し、保存しました: site/sitemap.xml",
-        "📊 合計（サイトマップ 3 件）: チェック: 5 件 / 更新: 4 件 / 未検出: 1 件 / 日付不正: 0 件",
+        "📊 合計（サイトマップ 4 件）: チェック: 8 件 / 更新: 4 件 / 未検出: 2 件 / 日付不正: 0 件",
     }));
     EXPECT_EQ(first.err, "保存完了: 4 件の<lastmod>を更新し、保存しました。\n\n保存先:\n" + site_folder + "pages.xml\n" +
                              site_folder + "blog.xml.gz\nsite/sitemap.xml\n");
     const std::map<std::string, std::string> after = files();
     EXPECT_EQ(after, (std::map<std::string, std::string>{
         {"a.html", "a"},
+        {"old.html", "old"},
         {"blog/b.html", "b"},
-        {"pages.xml", written_head + urlset +
-                          "<url><loc>https://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z</lastmod></url></urlset>"},
+        {"pages.xml", written_head + urlset + updated_pages_entries + "</urlset>"},
         {"blog.xml.gz", "gz:" + written_head + urlset +
                             "<url><loc>https://example.com/blog/b.html</loc><lastmod>2025-04-01T10:00:00Z</lastmod></url>"
                             "</urlset>"},
         {"sitemap.xml", written_head + index_open + sitemap_entry("pages.xml", "2025-03-01T00:00:00Z") +
                             sitemap_entry("blog.xml.gz", "2025-04-01T10:00:00Z") + sitemap_entry("gone.xml") +
-                            "</sitemapindex>"},
+                            sitemap_entry("undated.xml") + "</sitemapindex>"},
+        {"undated.xml", head + urlset + "<url><loc>https://example.com/gone.html</loc></url></urlset>"},
     }));
 
     std::map<std::string, fs::file_time_type> times;
-    for (const char* name : {"pages.xml", "blog.xml.gz", "sitemap.xml"})
+    for (const char* name : {"pages.xml", "blog.xml.gz", "sitemap.xml", "undated.xml"})
         times[name] = fs::last_write_time(site_ / name);
-    const Result second = run(args);
+    // The index itself, however its path is written.
+    const Result second = run({"--output", utf8_of(site_ / "sitemap.xml"), "site/sitemap.xml", "site"});
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.err, "更新不要: すべてのファイルが最新の状態です。\n");
-    EXPECT_EQ(messages(second.out).back(), "📊 合計（サイトマップ 3 件）: チェック: 5 件 / 更新: 0 件 / 未検出: 1 件 / 日付不正: 0 件");
+    EXPECT_EQ(messages(second.out).back(), "📊 合計（サイトマップ 4 件）: チェック: 8 件 / 更新: 0 件 / 未検出: 2 件 / 日付不正: 0 件");
     EXPECT_EQ(files(), after);
     for (const auto& [name, time] : times)
         EXPECT_EQ(fs::last_write_time(site_ / name), time) << name;
@@ -217,7 +239,12 @@ TEST_F(SitemapIndexTest, RefusalsLeaveEveryFileAsItWas)
          {"--output", "site/sitemap.xml"}, 1,
          "❌ XML読み込み失敗: broken.xml: no element found: line 2, column 65"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (make_symlink("pages.xml", site_ / "alias.xml")) {
+        all.push_back({"one sitemap listed again through a link", sitemap_entry("pages.xml") + sitemap_entry("alias.xml"),
+                       {"--check"}, 1, "❌ XML読み込み失敗: the sitemap index lists one sitemap twice: alias.xml"});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         write_index(c.entries);
         const std::map<std::string, std::string> before = files();
@@ -251,9 +278,12 @@ TEST_F(SitemapIndexTest, CompressedSitemapsAreReadAndDamageRefused)
         std::string bytes;
         int status;
         std::string last_line;
+        std::string file = "map.xml.gz";
     };
     const Case cases[] = {
         {"whole", compressed, 0, "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
+        {"whole, under a plain name, stays compressed", compressed, 0,
+         "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件", "map.xml"},
         {"two members, as gzip -d reads them", gzip(document.substr(0, 50)) + gzip(document.substr(50)), 0,
          "📊 チェック: 1 件 / 更新: 1 件 / 未検出: 0 件 / 日付不正: 0 件"},
         {"current, left as it is", gzip(head + urlset +
@@ -266,9 +296,9 @@ TEST_F(SitemapIndexTest, CompressedSitemapsAreReadAndDamageRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(site_ / "map.xml.gz", c.bytes);
+        write_file(site_ / c.file, c.bytes);
 
-        const Result result = run({"--output", "site/map.xml.gz", "site/map.xml.gz", "site"});
+        const Result result = run({"--output", "site/" + c.file, "site/" + c.file, "site"});
 
         EXPECT_EQ(result.status, c.status) << result.err;
         const std::string last = messages(result.out).back();
@@ -278,10 +308,11 @@ TEST_F(SitemapIndexTest, CompressedSitemapsAreReadAndDamageRefused)
         } else {
             EXPECT_EQ(last, c.last_line);
         }
-        const std::string after = read_file(site_ / "map.xml.gz");
+        const std::string after = read_file(site_ / c.file);
         if (c.last_line.starts_with("🔍")) {
             EXPECT_EQ(after, c.bytes);
         } else if (c.status == 0) {
+            EXPECT_TRUE(quillmere::starts_gzip(after));
             EXPECT_EQ(gunzip(after), written_head + urlset +
                                          "<url><loc>https://example.com/a.html</loc><lastmod>2025-03-01T00:00:00Z"
                                          "</lastmod></url></urlset>");
@@ -331,6 +362,28 @@ TEST_F(SitemapIndexTest, DocumentWithoutEntriesIsWarnedOf)
         fs::remove(site_ / "copy.xml");
     }
 }
+
+#ifndef _WIN32
+// The warning comes after the run, its check's summary line included, as a
+// terminal that shows both streams together shows them.
+TEST_F(SitemapIndexTest, NoEntriesWarningFollowsTheCheckSummary)
+{
+    write_file(site_ / "map.xml", head + urlset + "</urlset>");
+    const std::string command = "cd '" + root_.string() + "' && '" + program_under_test() +
+                                "' --check site/map.xml site >both 2>&1";
+
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const std::vector<std::string> lines = lines_of(read_file(root_ / "both"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].ends_with("] 🔎 確認のみ（書き込みなし）: 更新が必要: 0 件 / チェック: 0 件 / "
+                                                 "未検出: 0 件 / 日付不正: 0 件"))
+        << lines[lines.size() - 2];
+    EXPECT_TRUE(lines.back().starts_with(
+        in_test_language("quillmere-cli: warning: site/map.xml holds no url", "quillmere-cli: 警告: site/map.xml には")))
+        << lines.back();
+}
+#endif
 
 // A stream that inflates past the bound is stopped there, as a plain file
 // of that size would be, without taking the memory it claims.

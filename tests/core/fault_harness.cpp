@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <atomic>
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -142,6 +143,24 @@ std::vector<std::string> split_events(const std::string& joined)
 }
 
 #ifndef _WIN32
+void limit_address_space(std::size_t more)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + more;
+    const rlimit bounded{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &bounded) != 0)
+        throw std::runtime_error("cannot limit the address space");
+}
+
 void limit_file_size()
 {
     std::signal(SIGXFSZ, SIG_IGN);

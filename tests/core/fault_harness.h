@@ -5,6 +5,7 @@
 
 #include "support/scratch_folder.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,6 +53,12 @@ void leave_root();
 // A `prepare` for run_in_child: files may grow to 4 KiB only, and a write
 // beyond that fails with EFBIG instead of killing the child.
 void limit_file_size();
+
+// A `prepare` for run_in_child: the child's address space bounded to what
+// it holds now and `more` bytes. AddressSanitizer reserves far more than
+// any such bound would allow, so under it there is none, and only the
+// body's answer is checked.
+void limit_address_space(std::size_t more);
 
 // What the child sends back when it holds root but may not change user.
 inline constexpr std::string_view could_not_leave_root = "exception in the child: cannot leave root";

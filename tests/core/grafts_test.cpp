@@ -63,6 +63,8 @@ TEST(Grafts, ReadsEachLineAsGitDoes)
         {"a comment", "# " + a + " " + b + "\n", std::nullopt},
         {"white space first", " " + a + " " + b + "\n", std::nullopt},
         {"two spaces between", a + "  " + b + "\n", std::nullopt},
+        {"a vertical tab between, not white space to git", a + "\v" + b + "\n", std::nullopt},
+        {"a form feed at the end, not white space to git", a + " " + b + "\f\n", std::nullopt},
         {"41 digits", a + "a " + b + "\n", std::nullopt},
         {"39 digits", a.substr(1) + " " + b + "\n", std::nullopt},
         {"a parent of 41 digits", a + " " + b + "b\n", std::nullopt},

@@ -11,14 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
-#include <fstream>
-#include <stdexcept>
-
 namespace fs = std::filesystem;
 using namespace quillmere;
 using namespace quillmere::testing;
@@ -26,18 +18,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitized = true;
-#else
-constexpr bool address_sanitized = false;
-#endif
-#else
-constexpr bool address_sanitized = false;
-#endif
 
 std::string repeated(std::string_view piece, size_t times)
 {
@@ -47,17 +27,6 @@ std::string repeated(std::string_view piece, size_t times)
         text += piece;
     return text;
 }
-
-#ifndef _WIN32
-// The address space the process has now, in bytes.
-rlim_t address_space_in_use()
-{
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-}
-#endif
 
 // Ten levels of ten references each over ten characters: 10^11 characters.
 std::string entity_bomb()
@@ -106,18 +75,7 @@ TEST(HostileInput, EntityExpansionIsRefusedWithinBoundedMemory)
         // no bound on its memory, so only the refusal itself is checked.
         const std::string output = run();
 #else
-        // The sanitizer reserves far more address space than any limit
-        // would allow, so there only the refusal itself is checked.
-        const ChildResult child = run_in_child(
-            [] {
-                if (address_sanitized)
-                    return;
-                const rlim_t limit = address_space_in_use() + (rlim_t{512} << 20);
-                const rlimit bounded{limit, limit};
-                if (::setrlimit(RLIMIT_AS, &bounded) != 0)
-                    throw std::runtime_error("cannot limit the address space");
-            },
-            run);
+        const ChildResult child = run_in_child([] { limit_address_space(size_t{512} << 20); }, run);
         ASSERT_TRUE(child.exited_normally) << child.output;
         const std::string output = child.output;
 #endif

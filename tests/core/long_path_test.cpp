@@ -168,6 +168,66 @@ TEST(WidePath, PathsOfMaxPathCharactersTakeTheLongForm)
     EXPECT_EQ(to_wide_path("C:\\\xC0\x80", wide), std::error_code(ERROR_NO_UNICODE_TRANSLATION, std::system_category()))
         << "not UTF-8";
 }
+
+// Enters a folder for the test's time and goes back to the one before,
+// however the test ends: a scratch folder cannot be removed while current.
+class CurrentFolderScope {
+public:
+    explicit CurrentFolderScope(const fs::path& folder) : earlier_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolderScope() { fs::current_path(earlier_); }
+    CurrentFolderScope(const CurrentFolderScope&) = delete;
+    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+
+private:
+    fs::path earlier_;
+};
+
+// A short path can name a file whose full path passes the limit: one
+// relative to a current folder of 240 characters, which Windows itself can
+// enter (its limit for the current folder is MAX_PATH less two). What
+// counts is the length in full, after "." and ".." are resolved, not the
+// length as written nor the current folder's and the path's added up.
+TEST(WidePath, ShortPathsBelowADeepCurrentFolderTakeTheLongFormByTheirFullLength)
+{
+    testing::ScratchFolder scratch;
+    const CurrentFolderScope in_scratch(scratch.path());
+    const std::wstring base = fs::current_path().wstring();
+    ASSERT_LT(base.size(), 200u) << utf8_of(base);
+    const std::wstring last(240 - base.size() - 1, L'd');
+    fs::create_directory(last);
+    fs::current_path(last);
+    const std::wstring here = fs::current_path().wstring();
+    ASSERT_EQ(here.size(), 240u) << utf8_of(here);
+    const std::wstring drive = here.substr(0, 2);
+    const auto name = [](std::size_t length) { return std::wstring(length, L'n'); };
+    // A name that ends a full path of 259 characters here, and of 260.
+    const std::wstring fits = name(18);
+    const std::wstring reaches = name(19);
+    struct Case {
+        const char* name;
+        std::wstring path;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"259 in full", fits, fits},
+        {"260 in full", reaches, L"\\\\?\\" + here + L"\\" + reaches},
+        {"259 in full, written longer through ..", L"x\\..\\" + fits, L"x\\..\\" + fits},
+        {"260 in full, through .", L".\\" + reaches, L"\\\\?\\" + here + L"\\" + reaches},
+        {"260 in full, through .. and back", L"..\\" + last + L"\\" + reaches,
+         L"\\\\?\\" + here + L"\\" + reaches},
+        {"260 in full, forward slashes", L"sub/" + name(15), L"\\\\?\\" + here + L"\\sub\\" + name(15)},
+        {"drive-relative, 260 in full", drive + reaches, L"\\\\?\\" + here + L"\\" + reaches},
+        {"drive-relative, 259 in full", drive + fits, drive + fits},
+        {"root-relative, 259 in full", L"\\" + name(256), L"\\" + name(256)},
+        {"root-relative, 260 in full", L"\\" + name(257), L"\\\\?\\" + drive + L"\\" + name(257)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring wide;
+        EXPECT_FALSE(to_wide_path(utf8_of(c.path), wide));
+        EXPECT_EQ(wide, c.expected);
+    }
+}
 #endif
 
 }  // namespace

@@ -1,13 +1,15 @@
 // What reading a history's packs rests on below the git-oracle tests, which
 // read real packs: git's delta form, with the malformed deltas a damaged pack
-// holds, and the object cache under a budget far smaller than what passes
-// through it, which the oracle tests' small histories never reach.
+// holds; the numbers of the delta, entry and index forms at each of their
+// widths, which small histories never reach; and the object cache under a
+// budget far smaller than what passes through it.
 #include "failure.h"
 #include "history/git_handles.h"
 #include "history/last_commits.h"
 #include "history/storage/delta.h"
 #include "history/storage/object_cache.h"
 #include "history/storage/pack_file.h"
+#include "history/storage/pack_index.h"
 #include "history/storage/tree_object.h"
 
 #include "support/scratch_folder.h"
@@ -15,15 +17,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 using namespace std::string_literals;
 using namespace quillmere;
+
+namespace {
+
+// Bytes that differ from one place to the next, so that a copy taken from
+// the wrong offset shows.
+std::string varied_bytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    unsigned long long state = 1;
+    for (char& byte : bytes) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        byte = static_cast<char>(state >> 56);
+    }
+    return bytes;
+}
+
+}  // namespace
 
 TEST(Delta, CopiesAndInsertsOrRefusesWhatDoesNotFit)
 {
@@ -98,6 +119,75 @@ TEST(Delta, ResultSizeClaimedByTheHeaderIsNeverTakenOnTrust)
     EXPECT_EQ(apply_delta(base, "\x10\x11\x90\x10\x01!"s, 17), base + "!");
 }
 
+// The delta's two sizes, 7 bits a byte, at the last value of each width and
+// the first of the next: each delta copies the result's bytes but its last
+// from the base, then inserts "!".
+TEST(Delta, SizesAtEachWidthOfTheirFormApplyAndReverse)
+{
+    struct Case {
+        size_t base_size, result_size;
+        std::string delta;
+    };
+    const Case cases[] = {
+        {127, 4, "\x7f\x04\x90\x03\x01!"s},
+        {128, 4, "\x80\x01\x04\x90\x03\x01!"s},
+        {16383, 4, "\xff\x7f\x04\x90\x03\x01!"s},
+        {16384, 4, "\x80\x80\x01\x04\x90\x03\x01!"s},
+        {2097151, 4, "\xff\xff\x7f\x04\x90\x03\x01!"s},
+        {2097152, 4, "\x80\x80\x80\x01\x04\x90\x03\x01!"s},
+        {126, 127, "\x7e\x7f\x90\x7e\x01!"s},
+        {127, 128, "\x7f\x80\x01\x90\x7f\x01!"s},
+        {16382, 16383, "\xfe\x7f\xff\x7f\xb0\xfe\x3f\x01!"s},
+        {16383, 16384, "\xff\x7f\x80\x80\x01\xb0\xff\x3f\x01!"s},
+        {2097150, 2097151, "\xfe\xff\x7f\xff\xff\x7f\xf0\xfe\xff\x1f\x01!"s},
+        {2097151, 2097152, "\xff\xff\x7f\x80\x80\x80\x01\xf0\xff\xff\x1f\x01!"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "base " << c.base_size << ", result " << c.result_size);
+        const std::string base = varied_bytes(c.base_size);
+        const std::string result = apply_delta(base, c.delta, 4 << 20);
+        EXPECT_TRUE(result == base.substr(0, c.result_size - 1) + "!") << result.size() << " bytes";
+        EXPECT_TRUE(apply_delta(result, reverse_delta(base, c.delta, 4 << 20), 4 << 20) == base);
+    }
+}
+
+// A copy's offset and size are the bytes its op's bits name, low first,
+// each zero byte left out; a size left out whole is 0x10000.
+TEST(Delta, CopyOffsetsAndSizesOfEveryWidthApplyAndReverse)
+{
+    struct Case {
+        const char* name;
+        size_t offset, size;
+        std::string copy;
+    };
+    const Case cases[] = {
+        {"an offset of one byte", 0x7f, 3, "\x91\x7f\x03"s},
+        {"an offset of two bytes", 0x1234, 3, "\x93\x34\x12\x03"s},
+        {"an offset whose middle byte is zero", 0x10001, 3, "\x95\x01\x01\x03"s},
+        {"an offset of three bytes", 0x123456, 3, "\x97\x56\x34\x12\x03"s},
+        {"an offset of four bytes, the low three zero", 0x1000000, 3, "\x98\x01\x03"s},
+        {"a size of two bytes", 0, 0x1234, "\xb0\x34\x12"s},
+        {"a size whose low byte is zero", 5, 0x100, "\xa1\x05\x01"s},
+        {"a size left out, 0x10000", 5, 0x10000, "\x81\x05"s},
+        {"a size of 0x10000 written out", 5, 0x10000, "\xc1\x05\x01"s},
+        {"a size of three bytes", 5, 0x10001, "\xd1\x05\x01\x01"s},
+    };
+    const auto size_form = [](size_t value) {
+        std::string form;
+        for (; value >= 0x80; value >>= 7)
+            form.push_back(static_cast<char>((value & 0x7f) | 0x80));
+        return form + static_cast<char>(value);
+    };
+    const std::string base = varied_bytes(0x1000000 + 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string delta = size_form(base.size()) + size_form(c.size) + c.copy;
+        const std::string result = apply_delta(base, delta, 32 << 20);
+        EXPECT_TRUE(result == base.substr(c.offset, c.size)) << result.size() << " bytes";
+        EXPECT_TRUE(apply_delta(result, reverse_delta(base, delta, 32 << 20), 32 << 20) == base);
+    }
+}
+
 // Going back down a chain: the reverse of a delta, applied to its result,
 // gives the base again, whatever the delta copies, skips, repeats or
 // reorders of it.
@@ -121,11 +211,25 @@ TEST(Delta, ReverseGivesTheBaseBackFromTheResult)
         {"copies overlapping", base, "\x10\x0a\x91\x02\x06\x91\x04\x04"s},
         {"a copy of 0x10000 bytes, its size left out", big_base, "\x88\x80\x08\x80\x80\x04\x81\x08"s},
         {"empty result", base, "\x10\x00"s},
+        {"a copy inside an earlier one", base, "\x10\x0d\x91\x02\x0a\x91\x04\x03"s},
+        {"a copy reaching past one it overlaps", base, "\x10\x0f\x91\x02\x06\x91\x05\x09"s},
+        {"the copy reaching further first", base, "\x10\x0f\x91\x05\x09\x91\x02\x06"s},
+        {"copies sharing a start", base, "\x10\x0d\x91\x03\x03\x91\x03\x0a"s},
+        {"copies sharing an end", base, "\x10\x0e\x91\x03\x0a\x91\x09\x04"s},
+        {"one stretch three times between inserts", base, "\x10\x0b\x91\x04\x03\x01x\x91\x04\x03\x01y\x91\x04\x03"s},
+        // [0x100, 0x18100) and [0x10000, 0x20000): what the second adds is
+        // copied back from 0x8100 bytes into its place in the result.
+        {"overlapping copies at offsets of two and three bytes", varied_bytes(0x20008),
+         "\x88\x80\x08\x80\x80\x0a\xe2\x01\x80\x01\x84\x01"s},
+        // "!", then [0, 0xffffff) and [0xffffff, 0x1000010): the second is
+        // copied back from 16 MiB into the result, an offset of four bytes.
+        {"a copy back from past 16 MiB of the result", varied_bytes(0x1000010),
+         "\x90\x80\x80\x08\x91\x80\x80\x08\x01!\xf0\xff\xff\xff\x97\xff\xff\xff\x11"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string result = apply_delta(c.base, c.delta, 1 << 20);
-        EXPECT_EQ(apply_delta(result, reverse_delta(c.base, c.delta, 1 << 20), 1 << 20), c.base);
+        const std::string result = apply_delta(c.base, c.delta, 32 << 20);
+        EXPECT_TRUE(apply_delta(result, reverse_delta(c.base, c.delta, 32 << 20), 32 << 20) == c.base);
     }
 }
 
@@ -367,6 +471,148 @@ TEST(PackFile, RefusesDamagedEntries)
         } catch (const HistoryFailure& failure) {
             EXPECT_EQ(failure.reason(), "the history's pack objects/pack/p.pack is damaged: "s + c.reason +
                                             "; git fsck names the damage, and a fresh clone mends it");
+        }
+    }
+}
+
+// An entry's size after its type (4 bits, then 7 a byte) at the last value
+// of each width and the first of the next, each entry a blob of that many
+// bytes; and an offset delta's distance back (7 bits a byte, high first,
+// each byte continued adding one) at the same steps of its own form.
+TEST(PackFile, ReadsEntrySizesAndBaseDistancesAtEachWidthOfTheirForms)
+{
+    const std::string header = "PACK\0\0\0\2\0\0\0\2"s;
+    struct Size {
+        size_t size;
+        std::string entry_header;
+    };
+    const Size sizes[] = {
+        {0, "\x30"s},
+        {15, "\x3f"s},
+        {16, "\xb0\x01"s},
+        {127, "\xbf\x07"s},
+        {128, "\xb0\x08"s},
+        {2047, "\xbf\x7f"s},
+        {2048, "\xb0\x80\x01"s},
+        {16383, "\xbf\xff\x07"s},
+        {16384, "\xb0\x80\x08"s},
+        {262143, "\xbf\xff\x7f"s},
+        {262144, "\xb0\x80\x80\x01"s},
+        {2097151, "\xbf\xff\xff\x07"s},
+        {2097152, "\xb0\x80\x80\x08"s},
+    };
+    for (const Size& c : sizes) {
+        SCOPED_TRACE(::testing::Message() << "a blob of " << c.size << " bytes");
+        const std::string data = varied_bytes(c.size);
+        const std::string bytes = header + c.entry_header + fuzz::compressed(data);
+        PackFile pack("objects/pack/p.pack", bytes);
+        const PackEntry entry = pack.entry_at(12);
+        EXPECT_EQ(entry.type, GIT_OBJECT_BLOB);
+        EXPECT_EQ(entry.size, c.size);
+        EXPECT_EQ(entry.data_offset, 12 + c.entry_header.size());
+        EXPECT_TRUE(pack.data_of(entry) == data);
+    }
+
+    struct Distance {
+        size_t distance;
+        std::string form;
+    };
+    const Distance distances[] = {
+        {127, "\x7f"s},
+        {128, "\x80\x00"s},
+        {16511, "\xff\x7f"s},
+        {16512, "\x80\x80\x00"s},
+        {2113663, "\xff\xff\x7f"s},
+        {2113664, "\x80\x80\x80\x00"s},
+    };
+    // The base, "hi", and after it bytes that no entry holds up to the
+    // delta, which makes "hi!" of it.
+    const std::string base = "\x32"s + fuzz::compressed("hi");
+    const std::string delta = "\x02\x03\x90\x02\x01!"s;
+    for (const Distance& c : distances) {
+        SCOPED_TRACE(::testing::Message() << "a distance of " << c.distance);
+        std::string bytes = header + base;
+        bytes.resize(12 + c.distance, '\xee');
+        bytes += "\x66"s + c.form + fuzz::compressed(delta);
+        PackFile pack("objects/pack/p.pack", bytes);
+        const PackEntry entry = pack.entry_at(12 + c.distance);
+        EXPECT_EQ(entry.type, GIT_OBJECT_OFS_DELTA);
+        EXPECT_EQ(entry.base_offset, 12u);
+        EXPECT_EQ(entry.data_offset, 12 + c.distance + 1 + c.form.size());
+        EXPECT_EQ(apply_delta(pack.data_of(pack.entry_at(entry.base_offset)), pack.data_of(entry), 1 << 20), "hi!");
+    }
+}
+
+namespace {
+
+// A pack index of version 2 for objects whose ids begin with 0x10, 0x20 and
+// so on, in that order: `words` is its column of 32-bit offsets as written,
+// `large` its table of 64-bit ones.
+std::string index_v2(const std::vector<std::uint32_t>& words, const std::vector<std::uint64_t>& large)
+{
+    const auto put_word = [](std::string& out, std::uint32_t word) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((word >> shift) & 0xff));
+    };
+    std::string index = "\xfftOc\0\0\0\2"s;
+    for (unsigned first = 0; first < 256; ++first)
+        put_word(index, static_cast<std::uint32_t>(std::min<size_t>(words.size(), (first + 0x10) / 0x10 - 1)));
+    for (size_t i = 0; i < words.size(); ++i)
+        index += static_cast<char>((i + 1) * 0x10) + std::string(GIT_OID_RAWSZ - 1, '\x01');
+    index += std::string(4 * words.size(), '\0');  // the entries' checksums
+    for (const std::uint32_t word : words)
+        put_word(index, word);
+    for (const std::uint64_t offset : large) {
+        put_word(index, static_cast<std::uint32_t>(offset >> 32));
+        put_word(index, static_cast<std::uint32_t>(offset));
+    }
+    return index + std::string(2 * GIT_OID_RAWSZ, '\0');
+}
+
+}  // namespace
+
+// An offset with its high bit set is the number of a row in the table of
+// 64-bit offsets that git keeps for objects past 2 GiB, whatever the order
+// of its rows.
+TEST(PackIndex, ReadsOffsetsFromTheLargeOffsetTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> words;
+        std::vector<std::uint64_t> large;
+        std::vector<std::uint64_t> offsets;  // of each object, where read
+        const char* reason;                  // where refused
+    };
+    const Case cases[] = {
+        {"each in 32 bits", {12, 0x7fffffff, 40}, {}, {12, 0x7fffffff, 40}, ""},
+        {"each in the large table, its rows in reverse order", {0x80000002, 0x80000001, 0x80000000},
+         {0x80000000, 0x10000000c, 12}, {12, 0x10000000c, 0x80000000}, ""},
+        {"some in the large table", {12, 0x80000001, 0x80000000}, {0xfffffffff0, 0x80000010},
+         {12, 0x80000010, 0xfffffffff0}, ""},
+        {"a row past the table's end", {12, 0x80000001}, {0x80000000}, {12}, "an offset lies outside it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = index_v2(c.words, c.large);
+        const PackIndex index = PackIndex::read("objects/pack/p.idx", bytes);
+        for (size_t i = 0; i < c.words.size(); ++i) {
+            git_oid id{};
+            id.id[0] = static_cast<unsigned char>((i + 1) * 0x10);
+            std::fill(id.id + 1, id.id + GIT_OID_RAWSZ, 1);
+            std::optional<std::uint64_t> offset;
+            std::string reason;
+            try {
+                offset = index.offset_of(id);
+            } catch (const HistoryFailure& failure) {
+                reason = failure.reason();
+            }
+            if (i < c.offsets.size()) {
+                ASSERT_TRUE(offset.has_value()) << "object " << i << ": " << reason;
+                EXPECT_EQ(*offset, c.offsets[i]) << "object " << i;
+            } else {
+                EXPECT_EQ(reason, "the history's pack index objects/pack/p.idx is damaged: "s + c.reason +
+                                      "; git fsck names the damage, and a fresh clone mends it");
+            }
         }
     }
 }

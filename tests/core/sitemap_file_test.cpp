@@ -36,6 +36,7 @@ std::string document_of(size_t entries)
 TEST(SitemapFile, SizeBoundHoldsToTheByteCompressedOrNot)
 {
     const std::string large = document_of(5000);  // past several pieces of 64 KiB
+    constexpr size_t piece = size_t{1} << 16;
     struct Case {
         const char* name;
         std::string document;
@@ -47,6 +48,8 @@ TEST(SitemapFile, SizeBoundHoldsToTheByteCompressedOrNot)
         {"plain, exactly the bound", large, false, large.size(), ""},
         {"plain, one byte past it", large, false, large.size() - 1,
          "the sitemap is larger than " + std::to_string(large.size() - 1) + " bytes: "},
+        {"plain, one byte past a bound where a piece of the read ends", large.substr(0, 2 * piece + 1), false,
+         2 * piece, "the sitemap is larger than 131072 bytes: "},
         {"compressed, exactly the bound", large, true, large.size(), ""},
         {"compressed, one byte past it", large, true, large.size() - 1,
          "the compressed sitemap inflates to more than " + std::to_string(large.size() - 1) + " bytes: "},

@@ -15,6 +15,8 @@ std::optional<std::string> environment_value(const char* name)
 
 }  // namespace
 
+std::string zone_of_process() { return environment_value("TZ").value_or("(unset)"); }
+
 #ifdef _WIN32
 TimeZoneScope::TimeZoneScope(const std::string& zone) : entered_(environment_value("TZ") == zone) {}
 

@@ -25,7 +25,8 @@ private:
     std::optional<std::string> earlier_;  // TZ before the scope; none when unset
 };
 
-// The zone the Windows tests run in (CTest sets TZ for them).
-inline const std::string windows_test_zone = "Asia/Tokyo";
+// TZ as the process found it, for a test that met none of its zones: on
+// Windows, where CTest runs the zone's tests once in each zone it knows.
+std::string zone_of_process();
 
 }  // namespace quillmere::testing

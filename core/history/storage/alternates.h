@@ -1,10 +1,22 @@
 // The object folders a repository reads: its own, then those its
 // objects/info/alternates file lists (a clone made with --shared or
-// --reference), and theirs in turn.
+// --reference), and theirs in turn, read as git 2.39 reads them:
 //
-// | alternates | line*                                                      |
-// | line       | "#" comment, or empty, or a folder of objects: absolute,   |
-// |            | or relative to the objects folder whose file lists it      |
+// | alternates | entry ("\n" entry)*, up to the file's first NUL             |
+// | entry      | comment | quoted | path                                    |
+// | comment    | "#" and the rest of its line                                |
+// | quoted     | '"' text '"' with C escapes (\a \b \f \n \r \t \v \\ \" and |
+// |            | three octal digits, the first 0-3): it may run over line    |
+// |            | ends, and the one byte after its closing quote is passed    |
+// |            | over; a line badly quoted is read as a path                 |
+// | path       | the line as it stands, trailing white space and CR included |
+//
+// An entry is absolute, or relative to the real path of the objects folder
+// whose file lists it, and names the folder its real path leads to; one
+// that leads to no folder, or to a folder reached before (a list naming
+// itself, a circle), names nothing. A folder's own list is read as soon as
+// the folder is reached, before the rest of the list that named it; the
+// repository's list and five below it are read, no deeper.
 #pragma once
 
 #include <string>
@@ -12,9 +24,8 @@
 
 namespace quillmere {
 
-// UTF-8 paths, `objects` first, each folder once, at most five lists deep
-// as git reads them. A line this reader does not take (a quoted path) is
-// left out: whatever lies there libgit2 still finds, only more slowly.
+// UTF-8 paths: `objects` as given, then each folder reached as its real
+// path, in the order git reaches them.
 std::vector<std::string> object_folders(const std::string& objects);
 
 }  // namespace quillmere

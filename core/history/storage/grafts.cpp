@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t hex_length = GIT_OID_HEXSZ;
 
-// The C library's isspace in the C locale, which git's own matches.
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// git's own isspace, which unlike the C library's takes neither a
+// vertical tab nor a form feed (LF, which it takes too, ends the line).
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view without_trailing_space(std::string_view line)
 {

@@ -3,12 +3,12 @@
 // reads it, line by line:
 //
 // | line    | graft | comment | blank                                      |
-// | graft   | HEX (SEP HEX)*, trailing white space ignored: the commit, then |
+// | graft   | HEX (SEP HEX)*, trailing SEPs ignored: the commit, then        |
 // |         | the parents it is given instead of its own, none for a root    |
 // | HEX     | 40 hex digits, either case                                     |
-// | SEP     | one white-space character (space, tab, CR, ...)                |
+// | SEP     | one white-space character as git counts them: space, tab, CR   |
 // | comment | "#" first in the line                                          |
-// | blank   | white space only                                               |
+// | blank   | SEPs only                                                      |
 //
 // A NUL ends a line's content. A line of any other form is passed over, as
 // is the graft of a commit grafted on an earlier line: git reports both as
