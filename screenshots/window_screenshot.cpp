@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSet>
 #include <QWindow>
@@ -150,6 +151,11 @@ int main(int argc, char* argv[])
     const QString output = QString::fromLocal8Bit(argv[2]);
     const QString site = base + "/" + QString::fromUtf8(site_name);
     const fs::path site_path = path_of(site.toStdString());
+    // Every build on the machine makes the site at this path, which the
+    // picture shows: a run waits while another has it.
+    QLockFile lock(site + ".lock");
+    if (!lock.lock())
+        return fail("the site's lock could not be taken");
     make_site(site_path);
 
     QWidget window;

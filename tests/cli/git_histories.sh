@@ -508,6 +508,21 @@ expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
 # GIT_NO_REPLACE_OBJECTS leaves the grafts as they are.
 expect_into grafts.no-replace
 GIT_NO_REPLACE_OBJECTS=1 expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
+# A linked work tree reads the grafts of the repository it belongs to, not
+# of its own folder in .git/worktrees.
+git worktree add -q --detach "$out/grafts-linked" 2>/dev/null && cd "$out/grafts-linked" && expect_into grafts-linked
+expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
+
+# GIT_GRAFT_FILE named by a relative path, which git reads from the work
+# tree's root wherever it runs: here from the site folder below it. The last
+# commit grafted onto the first, so that page.html changed in the last.
+start grafts-named
+write public/page.html 1 && write public/other.html 1 && git add . && commit one
+write public/page.html 2 && git add . && commit two
+write public/other.html 2 && git add . && commit three
+git config advice.graftFileDeprecated false
+printf '%s %s\n' "$(git rev-parse HEAD)" "$(git rev-parse HEAD~2)" >grafts
+(cd public && GIT_GRAFT_FILE=grafts expect_git page.html other.html)
 
 # A graft is found by the commit's own id, not by its replacement's: the
 # third commit replaced and grafted onto a side commit, and the replacement

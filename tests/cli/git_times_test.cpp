@@ -233,6 +233,10 @@ TEST_F(GitTimesTest, ReplaceObjectsAndGraftsCountAsGitLogCountsThem)
         {"replace-graft", "replace-graft", {}},          // a parent dropped from a merge, one added to a commit
         {"grafts", "grafts", {}},                        // with a comment, malformed lines and a graft twice
         {"grafts.no-replace", "grafts", {"GIT_NO_REPLACE_OBJECTS=1"}},  // which leaves grafts on
+        {"grafts-linked", "grafts-linked", {}},          // a linked work tree, the grafts in the main one's .git
+        // GIT_GRAFT_FILE relative, read from the work tree's root, not from
+        // the working folder or the site folder
+        {"grafts-named", "grafts-named/public", {"GIT_GRAFT_FILE=grafts"}},
         {"graft-and-replace", "graft-and-replace", {}},  // a graft found by the commit's id, not its replacement's
         {"replaced-tree", "replaced-tree", {}},
         {"graft-circle", "graft-circle", {}},            // a file the circle leaves unchanged keeps its own time

@@ -10,8 +10,10 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -25,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -384,17 +387,39 @@ private:
     fs::path path_;
 };
 
+// A socket bound at `path`, which stays there once closed; false where the
+// path is longer than a socket's address takes.
+bool make_socket(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path)
+        return false;
+    path.native().copy(address.sun_path, path.native().size());
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        descriptor >= 0 && ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const std::error_code error(bound ? 0 : errno, std::generic_category());
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!bound)
+        throw std::system_error(error, "cannot bind a socket at " + path.string());
+    return true;
+}
+
 // Each save target, from a working folder of the run's own, and what the
 // run ends with: the temporary file is made beside the target, so a
 // working folder that may not be written, or that lies on another file
-// system, changes nothing; a FIFO or a device at the target is left as it
-// is, and the save fails at once with the reason. The devices of /dev are
-// written to as an unprivileged user, who may not put a file in their place.
+// system, changes nothing; a FIFO, a device or a socket at the target, or a
+// link that leads to one, is left as it is, and the save fails at once with
+// the reason; a link that leads to a file is itself replaced, and the file
+// stays as it was. The devices of /dev are written to as an unprivileged
+// user, who may not put a file in their place.
 TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
 {
     const std::string document = dated_copy_bytes();
-    const fs::path work = root_ / "work", out = root_ / "out", maps = root_ / "maps";
-    for (const fs::path& folder : {work, out, maps}) {
+    const fs::path work = root_ / "work", out = root_ / "out", maps = root_ / "maps", links = root_ / "links";
+    for (const fs::path& folder : {work, out, maps, links}) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::all);
     }
@@ -435,6 +460,11 @@ TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
          "/dev/null is a device, not a file that a save may replace", "/dev/null", fs::file_type::character},
         {"/dev/full", {"--output", "/dev/full", "../sitemap.xml", "../site"}, User::unprivileged, 1, "", {},
          "/dev/full is a device, not a file that a save may replace", "/dev/full", fs::file_type::character},
+        {"a link to a device", {"--output", "../devices/link", "../sitemap.xml", "../site"}, User::as_is, 1, "", {},
+         "../devices/link is a device, not a file that a save may replace", root_ / "devices" / "link",
+         fs::file_type::symlink},
+        {"a link to a file", {"--output", "../links/page.xml", "../sitemap.xml", "../site"}, User::as_is, 0,
+         "../links/page.xml", links, "", {}},
     };
     if (!elsewhere.path().empty()) {
         const std::string target = utf8_of(elsewhere.path() / "new.xml");
@@ -452,6 +482,21 @@ TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
                          "../devices/null is a device, not a file that a save may replace", device,
                          fs::file_type::character});
     }
+    // A block device numbered as none, so that not even a save that opened
+    // it could reach a disk.
+    const fs::path block = root_ / "devices" / "block";
+    if (::geteuid() == 0 && ::mknod(block.c_str(), S_IFBLK | 0666, ::makedev(0, 0)) == 0) {
+        cases.push_back({"a block device", {"--output", "../devices/block", "../sitemap.xml", "../site"}, User::as_is,
+                         1, "", {}, "../devices/block is a device, not a file that a save may replace", block,
+                         fs::file_type::block});
+    }
+    if (make_socket(root_ / "devices" / "socket")) {
+        cases.push_back({"a socket", {"--output", "../devices/socket", "../sitemap.xml", "../site"}, User::as_is, 1,
+                         "", {}, "../devices/socket is a socket, not a file that a save may replace",
+                         root_ / "devices" / "socket", fs::file_type::socket});
+    }
+    fs::create_symlink("/dev/null", root_ / "devices" / "link");
+    fs::create_symlink("../old.xml", links / "page.xml");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_file(root_ / "sitemap.xml", stale_sitemap);
@@ -481,8 +526,8 @@ TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
                     saved += name;
             }
             const fs::path written = c.saved_in / fs::path(saved).filename();
-            if (!fs::is_regular_file(written)) {
-                ADD_FAILURE() << "nothing saved in " << c.saved_in;
+            if (fs::symlink_status(written).type() != fs::file_type::regular) {
+                ADD_FAILURE() << "no file saved in " << c.saved_in;
                 continue;
             }
             EXPECT_EQ(read_file(written), document);
@@ -503,6 +548,7 @@ TEST_F(OutputTest, SavesBesideTheTargetAndLeavesWhatIsNoFileAsItIs)
         }
         EXPECT_EQ(messages(result.out), lines);
         EXPECT_EQ(read_file(root_ / "sitemap.xml"), stale_sitemap);
+        EXPECT_EQ(read_file(root_ / "old.xml"), old_bytes);
     }
 }
 #endif

@@ -3,6 +3,7 @@
 // an object that only the folders listed here hold, and no other.
 #include "fault_harness.h"
 #include "history/storage/alternates.h"
+#include "history/storage/alternates_list.h"
 #include "platform/host.h"
 #include "support/file_bytes.h"
 #include "support/host_differences.h"
@@ -26,13 +27,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Objects folders r0-r7 as bare repositories hold them, and a plain file f.
+// Objects folders r0-r7 as bare repositories hold them, d/r8 one folder
+// deeper, and a plain file f.
 class Alternates : public ::testing::Test {
 protected:
     Alternates()
     {
         for (int n = 0; n < 8; ++n)
             fs::create_directories(root_ / ("r" + std::to_string(n)) / "objects" / "info");
+        fs::create_directories(root_ / "d" / "r8" / "objects" / "info");
         write_file(root_ / "f", "f");
     }
 
@@ -86,7 +89,7 @@ TEST_F(Alternates, ReadsEachListAsGitDoes)
     std::string the_long_way = "@";
     for (int n = 0; n < 2100; ++n)
         the_long_way += "/.";
-    const Case cases[] = {
+    std::vector<Case> cases{
         {"an absolute path, as clone --shared writes it", {{"r0", "@/r1/objects\n"}}, {"r1"}},
         {"a path relative to the objects folder", {{"r0", "../../r1/objects\n"}}, {"r1"}},
         {"blank lines, and no line end at the end", {{"r0", "\n@/r1/objects\n\n@/r2/objects"}}, {"r1", "r2"}},
@@ -103,11 +106,14 @@ TEST_F(Alternates, ReadsEachListAsGitDoes)
         {"an octal escape beyond a byte", {{"r0", "\"@/r1/objects\\400\"\n@/r3/objects\n"}}, {"r3"}},
         {"\\000 ends the path", {{"r0", "\"@/r1/objects\\000junk\"\n"}}, {"r1"}},
         {"a NUL ends the list", {{"r0", "@/r1/objects\n\0@/r2/objects\n"s}}, {"r1"}},
+        {"a NUL ends the list, not just its line", {{"r0", "@/r1/objects\0\n@/r2/objects\n"s}}, {"r1"}},
         {"the repository's own folder, three ways", {{"r0", "@/r0/objects\n.\n../objects\n"}}, {}},
         {"a file and a missing folder", {{"r0", "@/f\n@/f/\n@/r9/objects\n"}}, {}},
         {"a path of 4 KiB whose real path is short", {{"r0", the_long_way + "/r1/objects\n"}}, {"r1"}},
         {"each list relative to its own folder", {{"r0", "../../r1/objects\n"}, {"r1", "../../r2/objects\n"}},
          {"r1", "r2"}},
+        {"and not to the repository's", {{"r0", "@/d/r8/objects\n"}, {"d/r8", "../../../r1/objects\n"}},
+         {"d/r8", "r1"}},
         {"a circle ends", {{"r0", "@/r1/objects\n"}, {"r1", "@/r2/objects\n"}, {"r2", "@/r1/objects\n@/r0/objects\n"}},
          {"r1", "r2"}},
         {"six lists deep and no deeper", chain("@/r1/objects\n"), {"r1", "r2", "r3", "r4", "r5", "r6"}},
@@ -118,13 +124,33 @@ TEST_F(Alternates, ReadsEachListAsGitDoes)
         {"which the other order makes shallow", chain("@/r6/objects\n@/r1/objects\n"),
          {"r6", "r7", "r1", "r2", "r3", "r4", "r5"}},
     };
+    // Windows takes no tab in a name, and no path as long as the longest
+    // entry read.
+    if (!host_is_windows) {
+        fs::create_directories(root_ / "st\tore" / "objects");
+        cases.push_back({"quoted, with a tab escape", {{"r0", "\"@/st\\tore/objects\"\n"}}, {"st\tore"}});
+        // r1's objects folder, named in as many bytes as asked.
+        const auto entry_of = [&](size_t length) {
+            const std::string folder = "/r1/objects";
+            const size_t padding = length - utf8_of(root_).size() - folder.size();
+            std::string entry = "@" + std::string(padding % 2, '/');
+            for (size_t n = 0; n < padding / 2; ++n)
+                entry += "/.";
+            return entry + folder;
+        };
+        cases.push_back({"an entry as long as any read", {{"r0", entry_of(longest_alternate) + "\n"}}, {"r1"}});
+        // The one row git answers otherwise: it reads an entry of any
+        // length, and would reach r1 through this one too.
+        cases.push_back(
+            {"and one byte longer", {{"r0", entry_of(longest_alternate + 1) + "\n@/r2/objects\n"}}, {"r2"}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int n = 0; n < 8; ++n)
-            fs::remove(root_ / ("r" + std::to_string(n)) / "objects" / "info" / "alternates");
         for (const auto& [folder, bytes] : c.lists)
             list(folder, bytes);
         EXPECT_EQ(reached(), c.reached);
+        for (const auto& [folder, bytes] : c.lists)
+            fs::remove(root_ / folder / "objects" / "info" / "alternates");
     }
 }
 
