@@ -57,8 +57,11 @@ protected:
     {
         const std::vector<std::string> folders = object_folders(utf8_of(root_ / "r0" / "objects"));
         std::vector<std::string> names;
-        for (size_t n = 1; n < folders.size(); ++n)
-            names.push_back(utf8_of(path_of(folders[n]).lexically_relative(root_).parent_path()));
+        for (size_t n = 1; n < folders.size(); ++n) {
+            std::string name = utf8_of(path_of(folders[n]).lexically_relative(root_).parent_path());
+            std::replace(name.begin(), name.end(), '\\', '/');
+            names.push_back(std::move(name));
+        }
         return names;
     }
 
