@@ -510,12 +510,7 @@ expect_into grafts.no-replace
 GIT_NO_REPLACE_OBJECTS=1 expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
 # A linked work tree reads the grafts of the repository it belongs to, not
 # of its own folder in .git/worktrees.
-# The link from the linked tree to its folder in .git/worktrees is made
-# relative, as git reads it too, since the tests under Wine cannot open this
-# machine's absolute paths.
 git worktree add -q --detach "$out/grafts-linked" 2>/dev/null && cd "$out/grafts-linked" && expect_into grafts-linked
-echo "gitdir: ../grafts/.git/worktrees/grafts-linked" >.git
-git rev-parse --git-common-dir >/dev/null
 expect_git root.html back.html third.html fourth.html restored.html 2>/dev/null
 
 # GIT_GRAFT_FILE named by a relative path, which git reads from the work

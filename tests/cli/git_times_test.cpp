@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -243,6 +244,11 @@ TEST_F(GitTimesTest, ReplaceObjectsAndGraftsCountAsGitLogCountsThem)
         {"replace-circle", "replace-circle", {}},
     };
     for (const Case& c : cases) {
+        // git links a linked work tree and its folder in .git/worktrees by
+        // this machine's absolute paths, which the programs under Wine
+        // cannot follow back to the work tree.
+        if (quillmere::host_is_windows && std::string_view(c.history) == "grafts-linked")
+            continue;
         SCOPED_TRACE(c.expected);
         expect_times_of(c.expected, c.history, c.environment);
     }
