@@ -1,7 +1,7 @@
 #include "xml/replacement_file.h"
 
 #include "platform/path_rules.h"
-#include "platform/special_file.h"
+#include "platform/device_file.h"
 #include "platform/system_reason.h"
 #include "xml/xml_writer.h"
 
@@ -31,7 +31,7 @@ ReplacementFile::ReplacementFile(std::string target_path, ExistingTarget rule) :
 {
     // Refused before anything is made beside it: renamed over, a device or a
     // FIFO would be gone for whatever uses it.
-    if (const std::string_view kind = special_file_kind(target_path_); !kind.empty())
+    if (const std::string_view kind = device_file_kind(target_path_); !kind.empty())
         throw WriteFailure(target_path_ + " is " + std::string(kind) + ", not a file that a save may replace");
     std::error_code error = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < creation_attempts && error == std::errc::file_exists; ++attempt) {

@@ -1,4 +1,4 @@
-#include "platform/special_file.h"
+#include "platform/device_file.h"
 
 #include "platform/platform_file.h"
 
@@ -14,7 +14,7 @@ namespace quillmere {
 
 #ifdef _WIN32
 
-std::string_view special_file_kind(const std::string& path)
+std::string_view device_file_kind(const std::string& path)
 {
     std::wstring name;
     if (holds_nul(path) || to_wide_path(path, name))
@@ -25,7 +25,7 @@ std::string_view special_file_kind(const std::string& path)
 
 #else
 
-std::string_view special_file_kind(const std::string& path)
+std::string_view device_file_kind(const std::string& path)
 {
     struct stat status {};
     if (holds_nul(path) || ::stat(path.c_str(), &status) != 0)
