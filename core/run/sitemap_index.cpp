@@ -4,6 +4,7 @@
 #include "lastmod/lastmod.h"
 #include "platform/regular_file.h"
 #include "platform/same_file.h"
+#include "run/run_notices.h"
 #include "run/run_output.h"
 #include "run/sitemap_pass.h"
 #include "text/white_space.h"
@@ -105,9 +106,7 @@ public:
         try {
             listed = find_listed();
         } catch (const ListingFailure& failure) {
-            reporter_.notice(NoticeKind::error, "読み込みエラー",
-                             std::string("XMLの読み込みに失敗しました。\n") + failure.what());
-            reporter_.log(std::string("❌ XML読み込み失敗: ") + failure.what());
+            report_read_failure(reporter_, failure.what());
             return {RunOutcome::read_failed, counts_, DocumentKind::sitemap_index};
         }
         const DocumentKind kind = listed.empty() ? DocumentKind::no_entries : DocumentKind::sitemap_index;
@@ -258,14 +257,13 @@ private:
         if (mode_ == RunMode::check && (stale_ || index_updated_ > 0))
             return RunOutcome::would_update;
         if (saved_paths_.empty()) {
-            reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
+            notice_nothing_to_update(reporter_);
             return RunOutcome::nothing_to_update;
         }
         std::string places;
         for (const std::string& path : saved_paths_)
-            places += "\n" + path;
-        reporter_.notice(NoticeKind::information, "保存完了",
-                         std::to_string(counts_.updated) + " 件の<lastmod>を更新し、保存しました。\n\n保存先:" + places);
+            places += (places.empty() ? "" : "\n") + path;
+        notice_saved(reporter_, counts_.updated, places);
         return RunOutcome::saved;
     }
 
@@ -274,8 +272,7 @@ private:
         try {
             save_document(index_.document, index_path_, hooks_, index_.compressed);
         } catch (const std::exception& failure) {
-            reporter_.log(std::string("❌ 保存失敗: ") + failure.what());
-            reporter_.notice(NoticeKind::error, "保存エラー", std::string("XMLの保存に失敗しました。\n") + failure.what());
+            report_save_failure(reporter_, failure.what());
             return false;
         }
         saved_paths_.push_back(index_path_);

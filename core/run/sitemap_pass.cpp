@@ -5,6 +5,7 @@
 #include "platform/regular_file.h"
 #include "platform/same_file.h"
 #include "run/dated_copy.h"
+#include "run/run_notices.h"
 #include "run/run_output.h"
 #include "text/white_space.h"
 #include "url/full_path.h"
@@ -132,15 +133,13 @@ private:
         log({"📊 チェック: ", std::to_string(counts_.checked), " 件 / 更新: ", updated,
              " 件 / 未検出: ", std::to_string(counts_.missing), " 件 / 日付不正: ",
              std::to_string(counts_.invalid_date), " 件"});
-        reporter_.notice(NoticeKind::information, "保存完了",
-                         joined({updated, " 件の<lastmod>を更新し、保存しました。\n\n保存先:\n", save_path}));
+        notice_saved(reporter_, counts_.updated, save_path);
         return RunOutcome::saved;
     }
 
     RunOutcome report_save_failure(const std::exception& failure)
     {
-        log({"❌ 保存失敗: ", failure.what()});
-        reporter_.notice(NoticeKind::error, "保存エラー", joined({"XMLの保存に失敗しました。\n", failure.what()}));
+        quillmere::report_save_failure(reporter_, failure.what());
         return RunOutcome::save_failed;
     }
 
@@ -159,7 +158,7 @@ private:
                 return report_save_failure(failure);
             }
         }
-        reporter_.notice(NoticeKind::information, "更新不要", "すべてのファイルが最新の状態です。");
+        notice_nothing_to_update(reporter_);
         return RunOutcome::nothing_to_update;
     }
 
@@ -184,9 +183,7 @@ std::optional<SitemapFile> read_for_run(const std::string& sitemap_path, Reporte
             return read_sitemap_file(sitemap_path);
         return SitemapFile{read_document(sitemap_path), {}, false};
     } catch (const std::exception& failure) {
-        const std::string reason = failure.what();
-        reporter.notice(NoticeKind::error, "読み込みエラー", "XMLの読み込みに失敗しました。\n" + reason);
-        reporter.log("❌ XML読み込み失敗: " + reason);
+        report_read_failure(reporter, failure.what());
         return std::nullopt;
     }
 }
