@@ -3,6 +3,7 @@
 // the copy gives the same tree again: names, attributes, texts and tails.
 #include "failure.h"
 #include "fuzz_checks.h"
+#include "text/code_point.h"
 #include "xml/prefix_table.h"
 #include "xml/sitemap_document.h"
 #include "xml/xml_reader.h"
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (LineEnd line_end : {LineEnd::lf, LineEnd::crlf}) {
         StringSink copy;
         write_document(*document, copy, line_end, sitemap_prefixes);
-        require(fuzz::is_well_formed_utf8(copy.bytes), "a copy that is not UTF-8");
+        require(is_well_formed_utf8(copy.bytes), "a copy that is not UTF-8");
         const std::optional<SitemapDocument> again = read(copy.bytes);
         require(again.has_value(), "the copy cannot be read back");
         require_same_tree(document->root(), again->root());

@@ -15,17 +15,6 @@ void require(bool holds, std::string_view what)
     std::abort();
 }
 
-bool is_well_formed_utf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const CodePoint c = code_point_at(text, at);
-        if (!c.well_formed)
-            return false;
-        at += c.length;
-    }
-    return true;
-}
-
 void require_reason_line(std::string_view reason)
 {
     require(!reason.empty(), "a failure without a reason");

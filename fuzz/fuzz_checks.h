@@ -9,8 +9,6 @@ namespace quillmere::fuzz {
 // Aborts with `what` when `holds` is false.
 void require(bool holds, std::string_view what);
 
-bool is_well_formed_utf8(std::string_view text);
-
 // One line of well-formed UTF-8, as every failure reason must be.
 void require_reason_line(std::string_view reason);
 

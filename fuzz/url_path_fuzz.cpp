@@ -3,8 +3,8 @@
 // either set of path rules it either leads outside or gives the folder
 // followed by plain names, so it never names anything outside by its text.
 // The text is also joined as it is, as a path that no decoding produced.
-#include "text/code_point.h"
 #include "fuzz_checks.h"
+#include "text/code_point.h"
 #include "url/full_path.h"
 #include "url/url_path.h"
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string url_path = url_to_path(url);
     require(!url_path.empty(), "an empty url_path");
     require(!url_path.ends_with('/'), "a url_path ending in /");
-    require(fuzz::is_well_formed_utf8(url_path), "a url_path that is not UTF-8");
+    require(is_well_formed_utf8(url_path), "a url_path that is not UTF-8");
     for (const Folder& folder : folders) {
         check_joined(url_path, folder);
         check_joined(url, folder);

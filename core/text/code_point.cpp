@@ -80,4 +80,19 @@ CodePoint code_point_before(std::string_view text, std::size_t end)
 
 CodePoint replacing_step_at(std::string_view text, std::size_t at) { return decode(text, at); }
 
+bool is_well_formed_utf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const CodePoint c = code_point_at(text, at);
+        if (!c.well_formed)
+            return false;
+        at += c.length;
+    }
+    return true;
+}
+
 }  // namespace quillmere

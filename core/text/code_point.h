@@ -32,6 +32,9 @@ CodePoint code_point_at(std::string_view text, std::size_t at);
 // The code point that ends just before byte `end`, which must be above 0.
 CodePoint code_point_before(std::string_view text, std::size_t end);
 
+// Whether every byte belongs to a well-formed sequence.
+bool is_well_formed_utf8(std::string_view text);
+
 // Like code_point_at, but an ill-formed sequence takes its maximal subpart
 // (the longest start of a well-formed sequence found there, at least one
 // byte): the stretch the Unicode Standard replaces by one U+FFFD.

@@ -57,21 +57,6 @@ std::string replace_ill_formed(std::string_view bytes)
     return text;
 }
 
-bool is_well_formed(std::string_view bytes)
-{
-    for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const CodePoint c = code_point_at(bytes, i);
-        if (!c.well_formed)
-            return false;
-        i += c.length;
-    }
-    return true;
-}
-
 }  // namespace
 
 // Most URLs hold no escape and only well-formed UTF-8, and then the text is
@@ -79,7 +64,7 @@ bool is_well_formed(std::string_view bytes)
 std::string percent_decode(std::string_view text)
 {
     std::string bytes = text.find('%') == std::string_view::npos ? std::string(text) : unescape_bytes(text);
-    return is_well_formed(bytes) ? bytes : replace_ill_formed(bytes);
+    return is_well_formed_utf8(bytes) ? bytes : replace_ill_formed(bytes);
 }
 
 }  // namespace quillmere
